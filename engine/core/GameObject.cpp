@@ -1,0 +1,225 @@
+// Game objects and transforms: the hierarchy, activity changes and world placement.
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+namespace {
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+Vector3 Rotate(Vector3 v, float degrees) {
+    if (degrees == 0) return v;
+    float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+}  // namespace
+
+// ---- Transform ----
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return &children_[index]->transform();
+}
+
+Transform* Transform::Find(const std::string& childName) const {
+    for (const auto& c : children_)
+        if (c->name == childName) return &c->transform();
+    return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : gameObject()->scene()->rootObjects();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == gameObject()) return static_cast<int>(i);
+    return -1;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& list = parent_->children_;
+    int from = GetSiblingIndex();
+    index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (from < 0 || from == index) return;
+    auto moving = std::move(list[from]);
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + index, std::move(moving));
+}
+
+void Transform::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()) - 1);
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    for (Transform* p = newParent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    GameObject* self = gameObject();
+    bool wasActive = self->activeInHierarchy();
+    Vector3 world = position();
+    std::unique_ptr<GameObject> owned;
+    if (parent_) {
+        auto& list = parent_->children_;
+        auto it = std::find_if(list.begin(), list.end(),
+                               [&](const auto& c) { return c.get() == self; });
+        owned = std::move(*it);
+        list.erase(it);
+    } else {
+        owned = self->scene()->ReleaseRoot(self);
+    }
+    parent_ = newParent;
+    if (newParent) {
+        Scene* scene = newParent->gameObject()->scene();
+        self->VisitTree(
+            [&](const GameObject& o) {
+                const_cast<GameObject&>(o).EngineSetScene(scene);
+                return true;
+            },
+            true);
+        newParent->children_.push_back(std::move(owned));
+    } else {
+        self->scene()->AdoptRoot(std::move(owned));
+    }
+    if (worldPositionStays) SetPosition(world);
+    self->PropagateActivity(wasActive);
+}
+
+Vector3 Transform::lossyScale() const {
+    Vector3 s = localScale;
+    for (const Transform* p = parent_; p; p = p->parent_) s = Vector3::Scale(s, p->localScale);
+    return s;
+}
+
+float Transform::WorldRotationZ() const {
+    float r = localEulerAngles.z;
+    for (const Transform* p = parent_; p; p = p->parent_) r += p->localEulerAngles.z;
+    return r;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = Rotate(Vector3::Scale(local, localScale), localEulerAngles.z) + localPosition;
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    p = Rotate(p - localPosition, -localEulerAngles.z);
+    auto inv = [](float s) { return s == 0 ? 0.0f : 1.0f / s; };
+    return {p.x * inv(localScale.x), p.y * inv(localScale.y), p.z * inv(localScale.z)};
+}
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+// ---- GameObject ----
+
+GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
+    transform_ = std::make_unique<Transform>();
+    transform_->gameObject_ = this;
+}
+
+GameObject::~GameObject() {
+    // Children first, then components, so that nothing outlives what it hangs from.
+    transform_->children_.clear();
+    components_.clear();
+}
+
+GameObject* GameObject::Create(std::string objectName, Transform* parent) {
+    std::unique_ptr<GameObject> object(new GameObject(std::move(objectName)));
+    GameObject* raw = object.get();
+    if (parent) {
+        raw->scene_ = parent->gameObject()->scene();
+        raw->transform_->parent_ = parent;
+        parent->children_.push_back(std::move(object));
+    } else {
+        Engine::Get().activeScene().AdoptRoot(std::move(object));
+    }
+    return raw;
+}
+
+Scene* GameObject::scene() const { return scene_; }
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = transform_.get(); t; t = t->parent())
+        if (!t->gameObject()->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf_ == value) return;
+    bool wasActive = activeInHierarchy();
+    activeSelf_ = value;
+    PropagateActivity(wasActive);
+}
+
+void GameObject::PropagateActivity(bool wasActive) {
+    bool isActive = activeInHierarchy();
+    if (wasActive == isActive) return;
+    // This object and the descendants whose own flags are on change state together.
+    std::vector<Handle<Behaviour>> affected;
+    std::vector<const GameObject*> stack{this};
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        for (Behaviour* b : o->GetComponents<Behaviour>()) affected.emplace_back(b);
+        for (const auto& kid : o->transform_->children_)
+            if (kid->activeSelf_) stack.push_back(kid.get());
+    }
+    for (auto& h : affected) {
+        if (!h) continue;
+        if (isActive) {
+            if (h->gameObject()->activeInHierarchy()) h->EngineAwakeAndEnable();
+        } else {
+            h->EngineDisable();
+        }
+    }
+}
+
+void GameObject::VisitTree(const std::function<bool(const GameObject&)>& visit,
+                           bool includeInactive) const {
+    if (!includeInactive && !activeSelf_) return;
+    std::vector<const GameObject*> stack{this};
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        if (!visit(*o)) return;
+        const auto& kids = o->transform_->children_;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if (includeInactive || (*it)->activeSelf_) stack.push_back(it->get());
+    }
+}
+
+GameObject* GameObject::FindDescendant(const std::string& descendantName, bool includeInactive) {
+    GameObject* found = nullptr;
+    VisitTree(
+        [&](const GameObject& o) {
+            if (&o != this && o.name == descendantName) found = const_cast<GameObject*>(&o);
+            return !found;
+        },
+        includeInactive);
+    return found;
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    component->gameObject_ = this;
+    Component* raw = component.get();
+    components_.push_back(std::move(component));
+    if (auto* b = dynamic_cast<Behaviour*>(raw); b && activeInHierarchy())
+        b->EngineAwakeAndEnable();
+}
+
+void GameObject::EngineRemoveComponent(Component* component) {
+    auto it = std::find_if(components_.begin(), components_.end(),
+                           [&](const auto& c) { return c.get() == component; });
+    if (it != components_.end()) components_.erase(it);
+}
+
+}  // namespace engine

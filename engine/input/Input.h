@@ -1,0 +1,81 @@
+// Touches (fingers 0 and 1 with phases), the mouse buttons and wheel, fed by the platform.
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;       // screen pixels, origin at the bottom-left
+    Vector2 deltaPosition;  // movement since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// The platform queues raw pointer events; at the start of each frame the engine turns them into
+// this frame's touches. A finger changes phase at most once a frame (moves coalesce), so a press
+// and release queued together are seen as two frames, the way a finger on glass would be.
+class InputSystem {
+public:
+    static constexpr int kMaxFingers = 2;
+
+    // Platform side.
+    void PointerDown(int finger, Vector2 screenPosition);
+    void PointerMove(int finger, Vector2 screenPosition);
+    void PointerUp(int finger, Vector2 screenPosition);
+    void PointerCancel(int finger);
+    void MouseMove(Vector2 screenPosition) { mousePosition_ = screenPosition; }
+    void MouseButton(int button, bool down);
+    void Scroll(float delta) { pendingScroll_ += delta; }
+    void BeginFrame();
+    bool HasQueuedEvents() const;
+
+    // Game side.
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    Touch GetTouch(int index) const;
+    bool GetMouseButtonDown(int button) const;
+    bool GetMouseButton(int button) const;
+    bool GetMouseButtonUp(int button) const;
+    Vector2 mousePosition() const { return mousePosition_; }
+    float mouseScrollDelta() const { return scroll_; }
+
+private:
+    enum class EventKind { Down, Move, Up, Cancel };
+    struct Event {
+        EventKind kind;
+        Vector2 position;
+    };
+    struct Finger {
+        bool present = false;
+        Touch touch;
+        std::deque<Event> queue;
+    };
+    Finger fingers_[kMaxFingers];
+    std::vector<Touch> touches_;
+    bool buttons_[3] = {false, false, false};
+    bool pendingButtons_[3] = {false, false, false};
+    bool down_[3] = {false, false, false};
+    bool up_[3] = {false, false, false};
+    Vector2 mousePosition_;
+    float pendingScroll_ = 0;
+    float scroll_ = 0;
+};
+
+// The facade game code reads.
+class Input {
+public:
+    static int touchCount();
+    static Touch GetTouch(int index);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vector2 mousePosition();
+    static float mouseScrollDelta();
+};
+
+}  // namespace engine

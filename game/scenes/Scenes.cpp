@@ -1,0 +1,27 @@
+// The scene table: which builder makes which scene.
+#include "game/scenes/Scenes.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/platform/headless/ScriptDriver.h"
+#include "game/shell/GameApp.h"
+
+using namespace engine;
+
+namespace {
+// The start scene until the splash arrives: a camera and a line in the log.
+void BuildStartScene() {
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform().localPosition = {0, 0, -10};
+    camera->AddComponent<Camera>();
+    Debug::Log("Start scene loaded");
+}
+}  // namespace
+
+void RegisterGameScenes(Engine& engine, const GameOptions&) {
+    engine.RegisterScene("Start", 0, BuildStartScene);
+}
+
+void AddSceneDriverCommands(ScriptDriver&, const GameOptions&) {}

@@ -1,0 +1,41 @@
+// The game's set-up around the engine: data folders, preferences, seed, scenes and driver commands.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Engine;
+class PrefsStore;
+class ScriptDriver;
+}  // namespace engine
+
+struct GameOptions {
+    std::optional<std::filesystem::path> dataDir;  // --data-dir
+    std::optional<int> seed;                       // --seed
+    bool offline = false;                          // --offline
+    std::optional<std::filesystem::path> levelFile;  // --level: play this image
+    std::filesystem::path contentDir;              // shipped content
+};
+
+class GameApp {
+public:
+    GameApp(engine::Engine& engine, GameOptions options);
+    ~GameApp();
+
+    // Loads the start scene (build index 0), or the board when a level file was given.
+    void Start();
+    void AddDriverCommands(engine::ScriptDriver& driver);
+    const GameOptions& options() const { return options_; }
+
+    // Where shipped content lives when no option says otherwise: next to the sources in a
+    // build tree, else the installed share folder.
+    static std::filesystem::path DefaultContentDir();
+
+private:
+    engine::Engine& engine_;
+    GameOptions options_;
+    std::unique_ptr<engine::PrefsStore> prefs_;
+};

@@ -5,6 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/platform/headless/ScriptDriver.h"
+#include "game/scenes/BoardDriver.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/GameSceneContent.h"
 #include "game/shell/GameApp.h"
 
 using namespace engine;
@@ -20,8 +23,12 @@ void BuildStartScene() {
 }
 }  // namespace
 
-void RegisterGameScenes(Engine& engine, const GameOptions&) {
+void RegisterGameScenes(Engine& engine, const GameOptions& options) {
     engine.RegisterScene("Start", 0, BuildStartScene);
+    engine.RegisterScene(game_scene::kSceneName, game_scene::kBuildIndex, game_scene::BuildGameScene);
+    if (options.levelFile) game_scene::NextLevelOverride() = *options.levelFile;
 }
 
-void AddSceneDriverCommands(ScriptDriver&, const GameOptions&) {}
+void AddSceneDriverCommands(ScriptDriver& driver, const GameOptions&) {
+    AddBoardDriverCommands(driver);
+}

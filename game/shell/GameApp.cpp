@@ -43,6 +43,11 @@ std::filesystem::path GameApp::DefaultContentDir() {
     return "/usr/local/share/tollgrove/content";
 }
 
-void GameApp::Start() { SceneManager::LoadScene(0); }
+void GameApp::Start() {
+    if (options_.levelFile)
+        SceneManager::LoadScene("Game");
+    else
+        SceneManager::LoadScene(0);
+}
 
 void GameApp::AddDriverCommands(ScriptDriver& driver) { AddSceneDriverCommands(driver, options_); }

@@ -1,0 +1,413 @@
+// Board construction: level lookup, camera, squares from pixels, neighbours, forbidden squares,
+// keys, the end post, reveal and the start square's set-up one second later.
+#include "game/board/CreateBoard.h"
+
+#include <cmath>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "game/board/LevelManager.h"
+#include "game/profile/GameDataControl.h"
+#include "game/squares/SquareMechanics.h"
+#include "puzzle/LevelCodec.h"
+
+using namespace engine;
+
+void CreateBoard::Start() {
+    GetLevelFromLevelManager();
+    AssignFunctionsToButtons();
+    AssignImagesToButtons();
+    if (!currentLevel) return;  // refused or missing: the reason is in the log
+    GetBoardSize();
+    SetUpCamera();
+    CreateSquares();
+    boardBuilt = true;
+    SetBadSquaresAfterCreation();
+    GetAvailableCoinsAndSetKeyNumbers();
+    ChangeEndSquareIfCoinGame();
+    DisplayGrassOnTiles();
+    DisplayWaterOnTiles();
+    InstantiateTileDebri();
+    RevealGameBoard();
+    AssignSecretFlowerVariables();
+    StartCoroutine(HoldThenSetupStartingSquare());
+}
+
+void CreateBoard::OnDestroy() {}
+
+// ---- Level lookup ----
+
+bool CreateBoard::RefuseLevel(const std::string& reason) {
+    Debug::LogError("Level " + currentLevelName + " refused: " + reason);
+    currentLevel.reset();
+    return false;
+}
+
+bool CreateBoard::LoadLevelImage(const LevelImage& level) {
+    currentLevelName = level.file.string();
+    std::string error;
+    auto image = LoadPng(level.file, &error);
+    if (!image) return RefuseLevel(error.empty() ? "cannot be read" : error);
+    // A pixel the colour table lacks, or anything but one start and one end, would build a board
+    // whose index scheme points at the wrong squares: refuse it before building anything.
+    if (!palette) return RefuseLevel("the colour table is missing");
+    puzzle::RgbaPixels pixels{image->width(), image->height(), image->rgba()};
+    puzzle::DecodeResult decoded = puzzle::DecodeLevel(pixels, *palette);
+    if (!decoded.grid) return RefuseLevel(decoded.error);
+    currentLevel = std::move(*image);
+    return true;
+}
+
+void CreateBoard::GetLevelFromLevelManager() {
+    if (levelOverride) {
+        LoadLevelImage({*levelOverride});
+        return;
+    }
+    LevelManager* lm = LevelManager::levelManager;
+    if (!lm) {
+        Debug::LogError("No level selection: the board has nothing to build");
+        return;
+    }
+    const int L = lm->level, B = lm->block;
+    auto pick = [&](const std::vector<LevelImage>& list, int index, const std::string& what) {
+        if (index < 0 || index >= static_cast<int>(list.size())) {
+            Debug::LogError("No level " + std::to_string(index + 1) + " in " + what +
+                            ": the board stays empty");
+            return;
+        }
+        LoadLevelImage(list[index]);
+    };
+    if (lm->scroll == 0) {
+        if (B < 1 || B > static_cast<int>(all_levels.size())) {
+            Debug::LogError("No campaign block " + std::to_string(B) + ": the board stays empty");
+            return;
+        }
+        pick(all_levels[B - 1].levels, L - 1, "campaign block " + std::to_string(B));
+    } else if (lm->scroll == 1) {
+        Debug::Log("Daily Puzzle");
+        GameDataControl* gd = GameDataControl::gdControl;
+        if (B == 3) {
+            Debug::Log("Extra Block 1");
+            Debug::Log("Button " + std::to_string(L) + " Clicked");
+            if (extra_levels.empty()) return (void)Debug::LogError("No extra block: the board stays empty");
+            pick(extra_levels[0].levels, L - 1, "the extra block");
+            Debug::Log("Level " + std::to_string(L) + " Loaded");
+        } else if (B == 2 || B == 1) {
+            Debug::Log(B == 2 ? "Hard Block" : "Easy Block");
+            Debug::Log("Button " + std::to_string(L) + " Clicked");
+            const std::vector<int>* indexes =
+                gd ? (B == 2 ? &gd->daily_hardLevel_Indexes : &gd->daily_easyLevel_Indexes) : nullptr;
+            if (!indexes || L < 1 || L > static_cast<int>(indexes->size())) {
+                Debug::LogError("No daily level " + std::to_string(L) + ": the board stays empty");
+                return;
+            }
+            int i = (*indexes)[L - 1];
+            pick(B == 2 ? daily_hard_levels : daily_easy_levels, i,
+                 B == 2 ? "the daily hard pool" : "the daily easy pool");
+            Debug::Log("Level " + std::to_string(i) + " Loaded");
+        } else {
+            Debug::Log("Level " + std::to_string(L) + " Loaded");
+        }
+    }
+}
+
+// ---- Size, camera, squares ----
+
+void CreateBoard::GetBoardSize() {
+    gameBoardWidth = currentLevel->width();
+    gameBoardHeight = currentLevel->height();
+}
+
+void CreateBoard::SetUpCamera() {
+    const float W = static_cast<float>(gameBoardWidth), H = static_cast<float>(gameBoardHeight);
+    if (cameraHolder) cameraHolder->transform().SetPosition({(W - 1) * 0.5f, (H - 1) * 0.5f, -10});
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    float aspect = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    cam->orthographicSize = std::max(borderSize + H * 0.5f, (borderSize + W * 0.5f) / aspect);
+}
+
+void CreateBoard::CreateSquares() {
+    for (int x = 0; x < gameBoardWidth; ++x)
+        for (int y = 0; y < gameBoardHeight; ++y) GenerateSquare(x, y);
+}
+
+void CreateBoard::GenerateSquare(int x, int y) {
+    GetColorAndInstantiate(x, y, Vector3(static_cast<float>(x), static_cast<float>(y), 0));
+}
+
+namespace {
+void SetOrderUnder(Transform* part, int order) {
+    if (!part) return;
+    for (SpriteRenderer* r : part->gameObject()->GetComponentsInChildren<SpriteRenderer>(true))
+        r->sortingOrder = order;
+}
+}  // namespace
+
+void CreateBoard::GetColorAndInstantiate(int x, int y, Vector3 squareSpawnPoint) {
+    Color32 px = currentLevel->GetPixel(x, y);
+    Color pixel{px.r / 255.0f, px.g / 255.0f, px.b / 255.0f, px.a / 255.0f};
+    for (const ColorToTemplate& mapping : colorMappings) {
+        if (!Color::Same(mapping.color, pixel)) continue;
+        GameObject* made = Instantiate(mapping.squareTemplate, squareSpawnPoint, {}, &transform());
+        made->name = std::to_string(x) + "," + std::to_string(y);
+        auto* square = made->GetComponent<SquareMechanics>();
+        if (!square) continue;
+        square->gamePositionX = x;
+        square->gamePositionY = y;
+        square->gamePositionIndex = static_cast<int>(activeGameBoard.size());
+        activeGameBoard.emplace_back(square);
+        made->transform().localScale = Vector3::zero();
+        // Lower rows draw over higher ones.
+        Transform& t = made->transform();
+        if (square->orangeSquare) {
+            SetOrderUnder(t.GetChild(2), -y);
+        } else if (square->start || square->end) {
+            SetOrderUnder(t.GetChild(1), -y);
+        } else if (square->coinSquare && t.GetChild(2)) {
+            if (auto* r = t.GetChild(2)->gameObject()->GetComponent<SpriteRenderer>())
+                r->sortingOrder = -y;
+        }
+    }
+}
+
+SquareMechanics* CreateBoard::SquareAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= gameBoardWidth || y >= gameBoardHeight) return nullptr;
+    size_t i = static_cast<size_t>(x * gameBoardHeight + y);
+    return i < activeGameBoard.size() ? activeGameBoard[i].get() : nullptr;
+}
+
+// ---- Neighbours (column order: index = x * height + y) ----
+
+SquareMechanics* CreateBoard::GetAbove(SquareMechanics* s) const {
+    if (!s || s->gamePositionY + 1 >= gameBoardHeight) return nullptr;
+    return activeGameBoard[s->gamePositionIndex + 1].get();
+}
+SquareMechanics* CreateBoard::GetBelow(SquareMechanics* s) const {
+    if (!s || s->gamePositionY - 1 < 0) return nullptr;
+    return activeGameBoard[s->gamePositionIndex - 1].get();
+}
+SquareMechanics* CreateBoard::GetLeft(SquareMechanics* s) const {
+    if (!s || s->gamePositionX - 1 < 0) return nullptr;
+    return activeGameBoard[s->gamePositionIndex - gameBoardHeight].get();
+}
+SquareMechanics* CreateBoard::GetRight(SquareMechanics* s) const {
+    if (!s || s->gamePositionX + 1 >= gameBoardWidth) return nullptr;
+    return activeGameBoard[s->gamePositionIndex + gameBoardHeight].get();
+}
+std::vector<SquareMechanics*> CreateBoard::GetAdjescentSquares(SquareMechanics* s) const {
+    return {GetAbove(s), GetBelow(s), GetLeft(s), GetRight(s)};
+}
+
+// ---- Forbidden squares, keys, end post ----
+
+namespace {
+void MarkBad(SquareMechanics* s) {
+    if (s && s->blackSquare) s->isBad = true;
+}
+}  // namespace
+
+void CreateBoard::SetBadSquaresAfterCreation() {
+    for (auto& h : activeGameBoard) {
+        SquareMechanics* s = h.get();
+        if (!s) continue;
+        if (s->redSquare) ActivateAboveAndBelowAsBad(s);
+        if (s->greenSquare) ActivateLeftAndRightAsBad(s);
+        if (s->orangeSquare) ActivateDiagonalsAsBad(s);
+    }
+}
+void CreateBoard::ActivateAboveAndBelowAsBad(SquareMechanics* s) {
+    MarkBad(GetAbove(s));
+    MarkBad(GetBelow(s));
+}
+void CreateBoard::ActivateLeftAndRightAsBad(SquareMechanics* s) {
+    MarkBad(GetLeft(s));
+    MarkBad(GetRight(s));
+}
+void CreateBoard::ActivateDiagonalsAsBad(SquareMechanics* s) {
+    SquareMechanics* left = GetLeft(s);
+    SquareMechanics* right = GetRight(s);
+    MarkBad(GetAbove(left));
+    MarkBad(GetAbove(right));
+    MarkBad(GetBelow(left));
+    MarkBad(GetBelow(right));
+}
+
+void CreateBoard::GetAvailableCoinsAndSetKeyNumbers() {
+    for (auto& h : activeGameBoard) {
+        if (!h || !h->coinSquare) continue;
+        ++availableKeys;
+        h->keyNumber = availableKeys;
+    }
+}
+
+SquareMechanics* CreateBoard::GetStartingSquare() {
+    for (auto& h : activeGameBoard)
+        if (h && h->start) startingSquare = h;
+    return startingSquare.get();
+}
+SquareMechanics* CreateBoard::GetEndingSquare() {
+    for (auto& h : activeGameBoard)
+        if (h && h->end) endingSquare = h;
+    return endingSquare.get();
+}
+std::vector<Handle<SquareMechanics>>& CreateBoard::GetKeySquares() {
+    keySquares.clear();
+    for (auto& h : activeGameBoard)
+        if (h && h->coinSquare) keySquares.push_back(h);
+    return keySquares;
+}
+
+void CreateBoard::ChangeEndSquareIfCoinGame() {
+    SquareMechanics* endSquare = GetEndingSquare();
+    if (!endSquare) return;
+    if (availableKeys <= 0)
+        endSquare->ChangeEndpostToFully();
+    else
+        endSquare->ChangeEndpostToEmpty();
+}
+void CreateBoard::ChangeEndSquareEndPostFull() {
+    endSignCompleted = true;
+    endSignEmptyCompleted = false;
+    Debug::Log("Change end square");
+    if (SquareMechanics* e = GetEndingSquare()) e->ChangeEndpostToFully();
+}
+void CreateBoard::ChangeEndSquareEndPostEmpty() {
+    endSignCompleted = false;
+    endSignEmptyCompleted = true;
+    if (SquareMechanics* e = GetEndingSquare()) e->ChangeEndpostToEmpty();
+}
+
+// ---- Reveal and set-up ----
+
+void CreateBoard::RevealGameBoard() {
+    Transform& board = transform();
+    for (int i = 0; i < board.childCount(); ++i) {
+        GameObject* child = board.GetChild(i)->gameObject();
+        if (child->name.find("Starting") != std::string::npos) continue;
+        StartCoroutine(HoldReveal(child));
+    }
+}
+
+Routine CreateBoard::HoldReveal(Handle<GameObject> child) {
+    co_await WaitForSeconds(Random::Range(0.05f, 0.5f));
+    if (!child) co_return;
+    Vector3 from = child->transform().localScale;
+    const float duration = 0.5f;
+    float elapsed = 0;
+    while (elapsed < duration) {
+        co_await NextFrame{};
+        if (!child) co_return;
+        elapsed += Time::deltaTime();
+        child->transform().localScale = Vector3::Lerp(from, Vector3::one(), elapsed / duration);
+    }
+    child->transform().localScale = Vector3::one();
+    auto* square = child->GetComponent<SquareMechanics>();
+    if (square && (square->redSquare || square->greenSquare) && child->transform().GetChild(1))
+        StartCoroutine(HoldHouseReveal(child->transform().GetChild(1)->gameObject()));
+}
+
+Routine CreateBoard::HoldHouseReveal(Handle<GameObject> house) {
+    co_await WaitForSeconds(Random::Range(0.05f, 0.5f));
+    if (house) house->SetActive(true);
+}
+
+Routine CreateBoard::HoldThenSetupStartingSquare() {
+    co_await WaitForSeconds(1.0f);
+    SetupBoardStartingSquare();
+}
+
+void CreateBoard::SetupBoardStartingSquare() {
+    SquareMechanics* startSquare = GetStartingSquare();
+    if (!startSquare) return;
+    startSquare->activate = false;
+    startSquare->activate = true;
+    SetActiveSquares(startSquare);
+    ResetHistoryListTo(startSquare);
+    ActivateAllSquares();
+}
+
+void CreateBoard::ActivateAllSquares() {
+    for (auto& h : activeGameBoard)
+        if (h)
+            for (Collider2D* c : h->gameObject()->GetComponents<Collider2D>()) c->SetEnabled(true);
+}
+
+void CreateBoard::AssignSecretFlowerVariables() {}
+
+// ---- Dressing ----
+
+void CreateBoard::DisplayGrassOnTiles() {
+    for (auto& h : activeGameBoard)
+        if (h) SetRandomGrassTile(h.get());
+}
+
+// One of three grass tiles, with borders where the board ends or blank ground begins.
+void CreateBoard::SetRandomGrassTile(SquareMechanics* square) {
+    GameObject* o = square->gameObject();
+    if (auto* own = o->GetComponent<SpriteRenderer>()) own->SetEnabled(false);
+    Transform* group = o->transform().GetChild(0);
+    const int v = Random::Range(1, 4);
+    if (!group || square->blankSquare) return;
+    Transform* tile = group->GetChild(v - 1);
+    if (!tile) return;
+    if (auto* r = tile->gameObject()->GetComponent<SpriteRenderer>()) r->SetEnabled(true);
+    auto open = [](SquareMechanics* n) { return !n || n->blankSquare; };
+    auto showEdge = [&](int child, bool show) {
+        if (Transform* edge = tile->GetChild(child); edge && show) edge->gameObject()->SetActive(true);
+    };
+    showEdge(3, open(GetAbove(square)));
+    showEdge(1, open(GetLeft(square)));
+    showEdge(2, open(GetRight(square)));
+    showEdge(0, true);
+}
+
+void CreateBoard::DisplayWaterOnTiles() {}
+void CreateBoard::InstantiateTileDebri() {}
+
+void CreateBoard::HideGameBoard() {
+    Transform& board = transform();
+    for (int i = 0; i < board.childCount(); ++i)
+        StartCoroutine(HoldHide(board.GetChild(i)->gameObject()));
+}
+
+Routine CreateBoard::HoldHide(Handle<GameObject> child) {
+    co_await WaitForSeconds(Random::Range(0.05f, 0.5f));
+    if (!child) co_return;
+    Vector3 from = child->transform().localScale;
+    const float duration = 0.5f;
+    float elapsed = 0;
+    while (elapsed <= duration) {
+        co_await NextFrame{};
+        if (!child) co_return;
+        elapsed += Time::deltaTime();
+        child->transform().localScale = Vector3::Lerp(from, Vector3::zero(), elapsed / duration);
+    }
+    Destroy(child.get());
+}
+
+void CreateBoard::HideButtonsAndMenus() {
+    StartCoroutine(HoldHideButton(levelsButton, 0.1f, {-440, 1800, 0}));
+    StartCoroutine(HoldHideButton(settingsButton, 0.1f, {-440, 1800, 0}));
+    StartCoroutine(HoldHideButton(hintButton, 0.15f, {-215, 1800, 0}));
+    StartCoroutine(HoldHideButton(helpButton, 0.15f, {-215, 1800, 0}));
+}
+
+Routine CreateBoard::HoldHideButton(Handle<GameObject> button, float wait, Vector3 target) {
+    if (!button) co_return;
+    co_await WaitForSeconds(wait);
+    if (!button) co_return;
+    Vector3 from = button->transform().localPosition;
+    const float duration = 0.5f;
+    float elapsed = 0;
+    while (elapsed <= duration) {
+        co_await NextFrame{};
+        if (!button) co_return;
+        elapsed += Time::deltaTime();
+        button->transform().localPosition = Vector3::Lerp(from, target, elapsed / duration);
+    }
+    button->SetActive(false);
+}

@@ -1,0 +1,169 @@
+// The road: its history, the head, which squares accept touches, cutting back, keys and effects.
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+#include "game/board/CreateBoard.h"
+#include "game/squares/SquareMechanics.h"
+
+using namespace engine;
+
+void CreateBoard::AddToHistoryList(SquareMechanics* s) {
+    historyListOfSquares.emplace_back(s);
+    PrintHistoryList();
+}
+
+void CreateBoard::RemoveFromHistoryList(SquareMechanics* s) {
+    auto it = std::find(historyListOfSquares.begin(), historyListOfSquares.end(), s);
+    if (it != historyListOfSquares.end()) historyListOfSquares.erase(it);
+    PrintHistoryList();
+}
+
+void CreateBoard::RemoveLastFromHistoryList() {
+    if (!historyListOfSquares.empty()) historyListOfSquares.pop_back();
+    PrintHistoryList();
+}
+
+void CreateBoard::PrintHistoryList() {
+    std::string line = "History List: ";
+    for (auto& h : historyListOfSquares) line += (h ? h->name() : std::string("?")) + "  ";
+    Debug::Log(line);
+    UpdateGameBoardEffectsAndSprites();
+}
+
+SquareMechanics* CreateBoard::GetFirstSquareInHistoryList() const {
+    return historyListOfSquares.empty() ? nullptr : historyListOfSquares.front().get();
+}
+
+SquareMechanics* CreateBoard::GetPreviousSquareInHistoryList() const {
+    if (historyListOfSquares.size() < 2) return nullptr;
+    return historyListOfSquares.back().get();
+}
+
+SquareMechanics* CreateBoard::GetPreviousPreviousSquareInHistoryList() const {
+    if (historyListOfSquares.size() < 2) return nullptr;
+    return historyListOfSquares[historyListOfSquares.size() - 2].get();
+}
+
+void CreateBoard::ResetHistoryListTo(SquareMechanics* target) {
+    if (historyListOfSquares.empty()) {
+        historyListOfSquares.emplace_back(target);
+        return;
+    }
+    std::vector<Handle<SquareMechanics>> kept;
+    std::vector<SquareMechanics*> cutOff;
+    bool found = false;
+    for (auto& h : historyListOfSquares) {
+        if (found)
+            cutOff.push_back(h.get());
+        else
+            kept.push_back(h);
+        if (!found && h == target) found = true;
+    }
+    if (!found) {  // not on the road: nothing is cut off
+        kept = historyListOfSquares;
+        cutOff.clear();
+    }
+    historyListOfSquares = kept;
+    PrintHistoryList();
+    target->SelectTileChangeAudioAndPlay();
+    target->PlayBurstEffect();
+    ResetSquaresInDeletedHistory(cutOff);
+}
+
+void CreateBoard::ResetSquaresInDeletedHistory(const std::vector<SquareMechanics*>& deleted) {
+    for (auto it = deleted.rbegin(); it != deleted.rend(); ++it)
+        if (*it) (*it)->ChangeBlueSquareToBlackSquare();
+}
+
+void CreateBoard::HistoryAndSquaresResetToThisBlueSquare(SquareMechanics* clicked) {
+    Debug::Log("Resetting History List to " + clicked->name());
+    ResetHistoryListTo(clicked);
+}
+
+void CreateBoard::SetActiveSquares(SquareMechanics* s) {
+    DeactiveNonBlueSquares();
+    SetCurrentPlayerSquare(s);
+    SetAdjescentSquaresActive(GetAdjescentSquares(s));
+}
+
+void CreateBoard::SetCurrentPlayerSquare(SquareMechanics* s) {
+    DeactivateOldCurrentPlayerSquare();
+    s->currentSquare = true;
+    currentPlayerSquare = s;
+}
+
+void CreateBoard::DeactivateOldCurrentPlayerSquare() {
+    if (currentPlayerSquare) currentPlayerSquare->currentSquare = false;
+}
+
+void CreateBoard::DeactiveNonBlueSquares() {
+    for (auto& h : activeGameBoard)
+        if (h && (!h->blueSquare || h->end)) h->activate = false;
+}
+
+void CreateBoard::SetAdjescentSquaresActive(const std::vector<SquareMechanics*>& adjescent) {
+    for (SquareMechanics* s : adjescent)
+        if (s && (s->blackSquare || (s->end && s->blueSquare))) s->activate = true;
+}
+
+bool CreateBoard::CheckIfAnySquaresAreCurrent(const std::vector<SquareMechanics*>& adjescent) const {
+    return std::any_of(adjescent.begin(), adjescent.end(),
+                       [](SquareMechanics* s) { return s && s->currentSquare; });
+}
+
+void CreateBoard::IncreaseCoinCount() {
+    ++keysGrabbed;
+    UpdateGameBoardEffectsAndSprites();
+}
+
+void CreateBoard::DecreaseCoinCount() {
+    --keysGrabbed;
+    UpdateGameBoardEffectsAndSprites();
+}
+
+void CreateBoard::EndSquareBounce() {
+    if (SquareMechanics* e = GetEndingSquare()) e->BounceObect();
+}
+
+void CreateBoard::UpdateGameBoardEffectsAndSprites() {
+    const size_t n = historyListOfSquares.size();
+    SquareMechanics* endSquare = GetEndingSquare();
+    SquareMechanics* startSquare = GetStartingSquare();
+    if (!endSquare || !startSquare || n == 0) return;
+    if (availableKeys <= 0) {
+        if (n > 1) {
+            startSquare->TurnOffStartEffect();
+            endSquare->TurnOnEndEffect();
+        } else {
+            startSquare->TurnOnStartEffect();
+            endSquare->TurnOffEndEffect();
+        }
+        return;
+    }
+    GetKeySquares();
+    if (n > 1) {
+        startSquare->TurnOffStartEffect();
+        for (auto& key : keySquares) {
+            bool onRoad = std::find(historyListOfSquares.begin(), historyListOfSquares.end(),
+                                    key) != historyListOfSquares.end();
+            if (onRoad)
+                key->TurnOffKeyEffect();
+            else
+                key->TurnOnKeyEffect();
+        }
+        if (keysGrabbed == availableKeys) {
+            if (!endSignCompleted) {
+                endSquare->TurnOnEndEffect();
+                ChangeEndSquareEndPostFull();
+            }
+        } else if (!endSignEmptyCompleted) {
+            endSquare->TurnOffEndEffect();
+            ChangeEndSquareEndPostEmpty();
+        }
+    } else {
+        startSquare->TurnOnStartEffect();
+        for (auto& key : keySquares) key->TurnOffKeyEffect();
+        endSquare->TurnOffEndEffect();
+        ChangeEndSquareEndPostEmpty();
+    }
+}

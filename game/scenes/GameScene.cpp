@@ -1,0 +1,268 @@
+// The board scene "Game": square templates with their child layout, the board, camera, touch
+// router, the shared instances it brings along, and the level catalogue from content/levels.
+#include "game/scenes/GameScene.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/input/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Particles.h"
+#include "engine/ui/Animator.h"
+#include "game/board/CreateBoard.h"
+#include "game/board/LevelManager.h"
+#include "game/board/ScreenShake.h"
+#include "game/profile/GameDataControl.h"
+#include "game/scenes/GameSceneContent.h"
+#include "game/shell/SoundManager.h"
+#include "game/squares/HelpMenuMechanics.h"
+#include "game/squares/RayCastForSquares.h"
+#include "game/squares/SquareMechanics.h"
+#include "game/themes/ThemeManager.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace game_scene {
+
+std::optional<fs::path>& NextLevelOverride() {
+    static std::optional<fs::path> next;
+    return next;
+}
+
+namespace {
+
+GameObject* Child(GameObject& parent, const std::string& name, bool active = true) {
+    GameObject* o = GameObject::Create(name, &parent.transform());
+    o->SetActive(active);
+    return o;
+}
+
+SpriteRenderer* Picture(GameObject& o, const std::string& themePiece, bool enabled = true) {
+    auto* r = o.AddComponent<SpriteRenderer>();
+    r->sprite = ThemeSprite(themePiece);
+    r->sortingLayerName = kBoardSortingLayer;
+    r->SetEnabled(enabled);
+    return r;
+}
+
+GameObject* Glow(GameObject& parent, const std::string& name, const Material& material) {
+    GameObject* o = Child(parent, name, false);
+    o->AddComponent<ParticleSystem>();
+    o->AddComponent<ParticleSystemRenderer>()->material = material;
+    return o;
+}
+
+struct SquareKind {
+    std::string name;
+    bool start = false, end = false, blue = false, black = false, orange = false, green = false,
+         red = false, coin = false, blank = false;
+    int secret = 0;
+};
+
+Material KeyMaterial(int key, int which) {
+    static const Color tints[4] = {{1, 0.85f, 0.2f}, {0.3f, 0.8f, 1}, {1, 0.45f, 0.7f}, {0.6f, 1, 0.4f}};
+    Color c = tints[(key - 1) % 4];
+    c.a = 0;
+    return {which == 1 ? "effects/key_shine" : "effects/key_dust", c};
+}
+
+// One template per square kind, all with the same children so that the board and the squares
+// can address them by index (see SquareChild).
+Prefab SquareTemplate(const SquareKind& kind) {
+    return Prefab{"Square_" + kind.name, [kind](GameObject& root) {
+        root.layer = LayerMask::NameToLayer(kSquareLayer);
+        root.tag = kSquareTag;
+        Picture(root, "square_" + kind.name);
+        auto* box = root.AddComponent<BoxCollider2D>();
+        box->size = {kOpenTouchBox, kOpenTouchBox};
+        if (kind.blue) box->size = {1, 1};
+        box->SetEnabled(false);  // switched on when the board is set up
+
+        GameObject* grass = Child(root, "GrassTiles");
+        for (int v = 1; v <= 3; ++v) {
+            GameObject* tile = Child(*grass, "GrassTile" + std::to_string(v));
+            Picture(*tile, "grass" + std::to_string(v), false);
+            for (const char* edge : {"Bottom", "Left", "Right", "Top"}) {
+                GameObject* e = Child(*tile, edge, false);
+                Picture(*e, std::string("grass_edge_") + edge);
+            }
+        }
+
+        GameObject* display = Child(root, kind.red || kind.green ? "House" : "Display",
+                                    !(kind.red || kind.green));
+        if (kind.start) Picture(*Child(*display, "StartSign"), "start_sign");
+        GameObject* endPost = nullptr;
+        if (kind.end) {
+            endPost = Child(*display, "EndPost");
+            Picture(*endPost, "end_sign_empty");
+        }
+        if (kind.red || kind.green) Picture(*Child(*display, "HouseArt"), kind.red ? "house_red" : "house_blue");
+
+        GameObject* piece = Child(root, kind.coin ? "coin" : kind.orange ? "Water" : kind.start ? "StartTile" : "Markers");
+        SpriteRenderer* startTile = nullptr;
+        if (kind.coin) {
+            Picture(*piece, "key");
+            Picture(*Child(*piece, "Key"), "key");
+            Picture(*Child(*piece, "KeyShadow"), "key_shadow");
+        } else if (kind.orange) {
+            Picture(*Child(*piece, "WaterArt"), "water");
+        } else if (kind.start) {
+            startTile = Picture(*Child(*piece, "StartRoad"), "road/start_middle");
+        }
+
+        Material startGlow{"effects/start_glow", {0.6f, 1, 1, 0}};
+        Material endGlow{"effects/end_glow", {1, 0.9f, 0.4f, 0}};
+        if (kind.start) Glow(root, "StartEffect", startGlow);
+        else if (kind.end) Glow(root, "EndEffect", endGlow);
+        else if (kind.secret > 0) Glow(root, "SecretEffect", {"effects/secret", {1, 0.5f, 1, 1}});
+        else Child(root, kind.orange ? "Markers" : "Effect3");
+
+        if (kind.coin) {
+            GameObject* keyEffect = Child(root, "KeyEffect", false);
+            Glow(*keyEffect, "Sun_Shines_03", KeyMaterial(1, 1))->SetActive(true);
+            Glow(*keyEffect, "Dust_01", KeyMaterial(1, 2))->SetActive(true);
+        } else {
+            Child(root, "Effect4");
+        }
+        if (kind.secret > 0) Glow(root, "SecretEffect2", {"effects/secret_sparkle", {1, 1, 1, 1}});
+        else Child(root, "Effect5");
+
+        GameObject* roadObject = Child(root, "Road");
+        SpriteRenderer* roadRenderer = Picture(*roadObject, "road/top_middle", false);
+        Child(root, "DebriLayoutGRP");
+        GameObject* bounce = Child(root, "Bounce");
+        bounce->AddComponent<Animator>();
+
+        auto* s = root.AddComponent<SquareMechanics>();
+        s->start = kind.start;
+        s->end = kind.end;
+        s->blueSquare = kind.blue;
+        s->blackSquare = kind.black;
+        s->orangeSquare = kind.orange;
+        s->greenSquare = kind.green;
+        s->redSquare = kind.red;
+        s->coinSquare = kind.coin;
+        s->blankSquare = kind.blank;
+        s->isSecret = kind.secret;
+        s->road = kind.start ? startTile : roadRenderer;
+        s->endGraphic = endPost;
+        s->startMaterial = startGlow;
+        s->endMaterial = endGlow;
+        s->keyMaterial1 = s->keyMaterial1_key1 = KeyMaterial(1, 1);
+        s->keyMaterial2 = s->keyMaterial2_key1 = KeyMaterial(1, 2);
+        s->keyMaterial1_key2 = KeyMaterial(2, 1);
+        s->keyMaterial2_key2 = KeyMaterial(2, 2);
+        s->keyMaterial1_key3 = KeyMaterial(3, 1);
+        s->keyMaterial2_key3 = KeyMaterial(3, 2);
+        s->keyMaterial1_key4 = KeyMaterial(4, 1);
+        s->keyMaterial2_key4 = KeyMaterial(4, 2);
+        Sprite cross = ThemeSprite("hint_x");
+        s->hintX = Prefab{"HintX", [cross](GameObject& m) {
+                              m.AddComponent<SpriteRenderer>()->sprite = cross;
+                          }};
+        s->hintX_fade = Prefab{"HintXFade", [cross](GameObject& m) {
+                                   auto* r = m.AddComponent<SpriteRenderer>();
+                                   r->sprite = cross;
+                                   r->color.a = 0.8f;
+                               }};
+    }};
+}
+
+SquareKind KindFor(puzzle::Kind kind) {
+    using puzzle::Kind;
+    SquareKind k;
+    k.name = std::string(puzzle::KindName(puzzle::GameKind(kind)));
+    switch (puzzle::GameKind(kind)) {
+        case Kind::Start: k.start = k.blue = true; break;
+        case Kind::End: k.end = k.blue = true; break;
+        case Kind::Water: k.black = k.orange = true; break;
+        case Kind::Green: k.green = true; break;
+        case Kind::Red: k.red = true; break;
+        case Kind::Key: k.black = k.coin = true; break;
+        case Kind::Blank: k.black = k.blank = true; break;
+        default: k.black = true; break;  // open ground, with or without a secret
+    }
+    k.secret = puzzle::SecretNumber(kind);
+    return k;
+}
+
+std::vector<LevelImage> FilesIn(const fs::path& folder, const std::string& prefix, int count,
+                                int width, int firstNumber) {
+    std::vector<LevelImage> out;
+    for (int i = 0; i < count; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s%0*d.png", prefix.c_str(), width, firstNumber + i);
+        fs::path file = folder / name;
+        if (!fs::exists(file)) break;
+        out.push_back({file});
+    }
+    return out;
+}
+
+}  // namespace
+
+void FillLevelCatalogue(CreateBoard& board, const fs::path& levelsDir) {
+    board.all_levels.clear();
+    for (int b = 1; b <= 21; ++b) {
+        char folder[32];
+        std::snprintf(folder, sizeof folder, "block_%02d", b);
+        board.all_levels.push_back({FilesIn(levelsDir / "campaign" / folder, "level_",
+                                            LevelManager::LevelsInBlock(0, b), 2, 1)});
+    }
+    board.daily_easy_levels = FilesIn(levelsDir / "daily_easy", "", 530, 4, 0);
+    board.daily_hard_levels = FilesIn(levelsDir / "daily_hard", "", 872, 4, 0);
+    board.extra_levels = {{FilesIn(levelsDir / "extra", "level_", 20, 2, 1)}};
+}
+
+void FillColorMappings(CreateBoard& board, const fs::path& paletteFile) {
+    puzzle::PaletteLoad load = puzzle::Palette::FromFile(paletteFile.string());
+    if (!load.palette) {
+        Debug::LogError("The colour table cannot be used: " + load.error);
+        return;
+    }
+    board.palette = load.palette;
+    for (const puzzle::PaletteEntry& e : load.palette->Entries()) {
+        Color c{e.colour.r / 255.0f, e.colour.g / 255.0f, e.colour.b / 255.0f, e.colour.a / 255.0f};
+        board.colorMappings.push_back({c, SquareTemplate(KindFor(e.kind))});
+    }
+}
+
+// Shared single instances: the first copy survives scene loads, later copies remove themselves.
+void AddSharedInstances() {
+    GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    GameObject::Create("GameDataControl")->AddComponent<GameDataControl>();
+    GameObject::Create("ThemeManager")->AddComponent<ThemeManager>();
+    GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+}
+
+void BuildGameScene() {
+    AddSharedInstances();
+    const fs::path content = Application::contentPath();
+
+    GameObject* holder = GameObject::Create(kCameraHolder);
+    GameObject* camera = GameObject::Create("Main Camera", &holder->transform());
+    camera->tag = "MainCamera";
+    camera->AddComponent<Camera>();
+    auto* shake = camera->AddComponent<ScreenShake>();
+
+    GameObject* help = GameObject::Create("HelpMenu");
+    auto* helpMenu = help->AddComponent<HelpMenuMechanics>();
+
+    GameObject* boardObject = GameObject::Create(kBoardObject);
+    auto* board = boardObject->AddComponent<CreateBoard>();
+    board->borderSize = kBorderSize;
+    board->hintPercentageShown = kHintPercentageShown;
+    board->cameraHolder = holder;
+    board->screenShake = shake;
+    board->helpMenu = helpMenu;
+    FillLevelCatalogue(*board, content / "levels");
+    FillColorMappings(*board, content / "levels" / "palette.csv");
+    board->levelOverride = NextLevelOverride();
+
+    GameObject::Create(kTouchRouter)->AddComponent<RayCastForSquares>();
+}
+
+}  // namespace game_scene

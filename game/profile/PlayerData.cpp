@@ -1,0 +1,514 @@
+// The saved player record: reset values, and the mapping to and from its NRBF object graph.
+#include "game/profile/PlayerData.h"
+
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <utility>
+
+#include "game/profile/Nrbf.h"
+
+namespace {
+
+constexpr int kBlockCount = 21;
+constexpr int kSecretBlockCount = 20;
+constexpr int kSecretEntries = 8;
+constexpr int kShortBlocks = 4;  // blocks 1-4 have 10 levels, the others 20
+constexpr int kShortBlockLevels = 10;
+constexpr int kLongBlockLevels = 20;
+constexpr int kDailyResults = 10;
+constexpr int kDailyIndexes = 5;
+constexpr int kExtraLevels = 20;
+constexpr int kThemeCount = 20;
+
+constexpr const char* kLibrary =
+    "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+constexpr const char* kCoreLibrary =
+    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+constexpr const char* kListPrefix = "System.Collections.Generic.List`1[[";
+constexpr const char* kClassName = "PlayerData";
+
+std::string IntListClass() {
+    return std::string(kListPrefix) + "System.Int32, " + kCoreLibrary + "]]";
+}
+
+std::string IntListListClass() {
+    return std::string(kListPrefix) + IntListClass() + ", " + kCoreLibrary + "]]";
+}
+
+enum class FieldKind { kInt, kBool, kIntList, kIntListList };
+
+struct Field {
+    const char* name;
+    FieldKind kind;
+};
+
+// The members in the order the file holds them.
+constexpr Field kFields[] = {
+    {"coinsEarned", FieldKind::kInt},
+    {"coinsSpent", FieldKind::kInt},
+    {"coinsTotal", FieldKind::kInt},
+    {"blocksUnlocked", FieldKind::kIntList},
+    {"all_level_results", FieldKind::kIntListList},
+    {"blockSecretsUnlocked", FieldKind::kIntListList},
+    {"hardUnlocked", FieldKind::kBool},
+    {"extraBlock1Unlocked", FieldKind::kBool},
+    {"daily_level_results", FieldKind::kIntList},
+    {"daily_easyLevel_Indexes", FieldKind::kIntList},
+    {"daily_hardLevel_Indexes", FieldKind::kIntList},
+    {"extra_level_block_1_results", FieldKind::kIntList},
+    {"profile_puzzlesSolved", FieldKind::kInt},
+    {"themes", FieldKind::kIntList},
+};
+constexpr std::size_t kThemesField = 13;
+
+// Field accessors by member position, for const and non-const records alike.
+template <class Record>
+auto IntField(Record& d, std::size_t i) -> decltype(&d.coinsEarned) {
+    switch (i) {
+        case 0:
+            return &d.coinsEarned;
+        case 1:
+            return &d.coinsSpent;
+        case 2:
+            return &d.coinsTotal;
+        case 12:
+            return &d.profile_puzzlesSolved;
+        default:
+            return nullptr;
+    }
+}
+
+template <class Record>
+auto BoolField(Record& d, std::size_t i) -> decltype(&d.hardUnlocked) {
+    switch (i) {
+        case 6:
+            return &d.hardUnlocked;
+        case 7:
+            return &d.extraBlock1Unlocked;
+        default:
+            return nullptr;
+    }
+}
+
+template <class Record>
+auto IntListField(Record& d, std::size_t i) -> decltype(&d.themes) {
+    switch (i) {
+        case 3:
+            return &d.blocksUnlocked;
+        case 8:
+            return &d.daily_level_results;
+        case 9:
+            return &d.daily_easyLevel_Indexes;
+        case 10:
+            return &d.daily_hardLevel_Indexes;
+        case 11:
+            return &d.extra_level_block_1_results;
+        case 13:
+            return &d.themes;
+        default:
+            return nullptr;
+    }
+}
+
+template <class Record>
+auto IntListListField(Record& d, std::size_t i) -> decltype(&d.all_level_results) {
+    switch (i) {
+        case 4:
+            return &d.all_level_results;
+        case 5:
+            return &d.blockSecretsUnlocked;
+        default:
+            return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// List layout
+
+// The capacity a .NET list reaches when grown by Add calls from the given capacity.
+int GrownCapacity(int capacity, int size) {
+    while (capacity < size) {
+        if (capacity > std::numeric_limits<int>::max() / 2) return size;
+        capacity = capacity == 0 ? 4 : capacity * 2;
+    }
+    return capacity;
+}
+
+// The counter wraps like the .NET one; unsigned arithmetic keeps that defined.
+int AddToVersion(int version, std::int64_t changes) {
+    return static_cast<int>(static_cast<std::uint32_t>(version) +
+                            static_cast<std::uint32_t>(changes));
+}
+
+NrbfListShape ShapeFor(const PlayerData& data, const std::string& key, int size, int addedThenSet) {
+    auto it = data.listShapes.find(key);
+    if (it == data.listShapes.end() || it->second.capacity < 0 || it->second.size < 0) {
+        return {size, GrownCapacity(0, size), AddToVersion(size, addedThenSet)};
+    }
+    const NrbfListShape& old = it->second;
+    if (old.size == size && old.capacity >= size) return old;
+    // Adds and removals since the read each count one change; removals leave the capacity.
+    std::int64_t changes = std::int64_t(size) - old.size;
+    return {size, GrownCapacity(old.capacity, size),
+            AddToVersion(old.version, changes < 0 ? -changes : changes)};
+}
+
+int NonZero(const std::vector<int>& list) {
+    int n = 0;
+    for (int v : list) n += v != 0;
+    return n;
+}
+
+class GraphBuilder {
+public:
+    explicit GraphBuilder(const PlayerData& data) : data_(data) {
+        intList_ = graph_.AddClass({IntListClass(),
+                                    nrbf::kNoLibrary,
+                                    {"_items", "_size", "_version"},
+                                    {nrbf::TypeInfo::PrimitiveArray(nrbf::PrimitiveType::kInt32),
+                                     nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::kInt32),
+                                     nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::kInt32)}});
+        intListList_ = graph_.AddClass({IntListListClass(),
+                                        nrbf::kNoLibrary,
+                                        {"_items", "_size", "_version"},
+                                        {nrbf::TypeInfo::SystemClass(IntListClass() + "[]"),
+                                         nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::kInt32),
+                                         nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::kInt32)}});
+    }
+
+    nrbf::Graph Build();
+
+private:
+    nrbf::ObjectIndex IntList(const std::string& key, const std::vector<int>& list);
+    nrbf::ObjectIndex IntListList(const std::string& key,
+                                  const std::vector<std::vector<int>>& lists);
+    std::vector<nrbf::Value> ListMembers(nrbf::ObjectIndex items, const NrbfListShape& shape) {
+        return {nrbf::Value::Reference(items), nrbf::Value::Int32(shape.size),
+                nrbf::Value::Int32(shape.version)};
+    }
+
+    const PlayerData& data_;
+    nrbf::Graph graph_;
+    std::size_t intList_ = 0;
+    std::size_t intListList_ = 0;
+    // A .NET list that never held an item shares one static empty array per item type.
+    std::optional<nrbf::ObjectIndex> emptyInts_;
+    std::optional<nrbf::ObjectIndex> emptyLists_;
+};
+
+nrbf::ObjectIndex GraphBuilder::IntList(const std::string& key, const std::vector<int>& list) {
+    const NrbfListShape shape = ShapeFor(data_, key, int(list.size()), NonZero(list));
+    nrbf::ObjectIndex items = 0;
+    if (shape.capacity == 0 && emptyInts_) {
+        items = *emptyInts_;
+    } else {
+        std::vector<std::uint64_t> bits(std::size_t(shape.capacity), 0);
+        for (std::size_t i = 0; i < list.size(); ++i) bits[i] = std::uint32_t(list[i]);
+        items = graph_.AddPrimitiveArray(nrbf::PrimitiveType::kInt32, std::move(bits));
+        if (shape.capacity == 0) emptyInts_ = items;
+    }
+    return graph_.AddClassObject(intList_, ListMembers(items, shape));
+}
+
+nrbf::ObjectIndex GraphBuilder::IntListList(const std::string& key,
+                                            const std::vector<std::vector<int>>& lists) {
+    const NrbfListShape shape = ShapeFor(data_, key, int(lists.size()), 0);
+    std::vector<nrbf::Value> refs(std::size_t(shape.capacity));
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        refs[i] = nrbf::Value::Reference(IntList(key + "[" + std::to_string(i) + "]", lists[i]));
+    }
+    nrbf::ObjectIndex items = 0;
+    if (shape.capacity == 0 && emptyLists_) {
+        items = *emptyLists_;
+    } else {
+        items = graph_.AddObjectArray(nrbf::TypeInfo::SystemClass(IntListClass()), std::move(refs));
+        if (shape.capacity == 0) emptyLists_ = items;
+    }
+    return graph_.AddClassObject(intListList_, ListMembers(items, shape));
+}
+
+nrbf::Graph GraphBuilder::Build() {
+    nrbf::ClassInfo info;
+    info.name = kClassName;
+    info.library = graph_.AddLibrary(kLibrary);
+    std::vector<nrbf::Value> values;
+    const PlayerData& d = data_;
+    const std::size_t count = data_.hasThemes ? std::size(kFields) : kThemesField;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Field& field = kFields[i];
+        info.memberNames.push_back(field.name);
+        switch (field.kind) {
+            case FieldKind::kInt:
+                info.memberTypes.push_back(nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::kInt32));
+                values.push_back(nrbf::Value::Int32(*IntField(d, i)));
+                break;
+            case FieldKind::kBool:
+                info.memberTypes.push_back(
+                    nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::kBoolean));
+                values.push_back(nrbf::Value::Boolean(*BoolField(d, i)));
+                break;
+            case FieldKind::kIntList:
+                info.memberTypes.push_back(nrbf::TypeInfo::SystemClass(IntListClass()));
+                values.push_back(nrbf::Value::Reference(IntList(field.name, *IntListField(d, i))));
+                break;
+            case FieldKind::kIntListList:
+                info.memberTypes.push_back(nrbf::TypeInfo::SystemClass(IntListListClass()));
+                values.push_back(
+                    nrbf::Value::Reference(IntListList(field.name, *IntListListField(d, i))));
+                break;
+        }
+    }
+    graph_.root = graph_.AddClassObject(graph_.AddClass(std::move(info)), std::move(values));
+    return std::move(graph_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+class RecordReader {
+public:
+    RecordReader(const nrbf::Graph& graph, PlayerData& out) : graph_(graph), out_(out) {}
+
+    bool Run();
+    const std::string& error() const { return error_; }
+
+private:
+    bool Fail(std::string reason) {
+        error_ = std::move(reason);
+        return false;
+    }
+    const nrbf::Object* ListObject(const std::string& key, const nrbf::Value& value);
+    bool IntList(const std::string& key, const nrbf::Value& value, std::vector<int>& out);
+    bool IntListList(const std::string& key, const nrbf::Value& value,
+                     std::vector<std::vector<int>>& out);
+
+    const nrbf::Graph& graph_;
+    PlayerData& out_;
+    std::string error_;
+};
+
+// The list object a member refers to, checked to be a .NET generic list with its three fields;
+// records its shape under key. Null (with error_ set) when it is not.
+const nrbf::Object* RecordReader::ListObject(const std::string& key, const nrbf::Value& value) {
+    if (value.IsNull()) {
+        Fail(key + " is null");
+        return nullptr;
+    }
+    if (!value.IsReference()) {
+        Fail(key + " is not a list");
+        return nullptr;
+    }
+    const nrbf::Object& list = graph_.objects[value.target];
+    if (list.kind != nrbf::ObjectKind::kClass ||
+        graph_.classes[list.classIndex].name.rfind(kListPrefix, 0) != 0) {
+        Fail(key + " is not a generic list");
+        return nullptr;
+    }
+    const nrbf::Value* items = graph_.Member(value.target, "_items");
+    const nrbf::Value* size = graph_.Member(value.target, "_size");
+    const nrbf::Value* version = graph_.Member(value.target, "_version");
+    if (!items || !items->IsReference() || !size || !size->AsInt32() || !version ||
+        !version->AsInt32()) {
+        Fail(key + " lacks the list fields _items, _size and _version");
+        return nullptr;
+    }
+    const nrbf::Object& array = graph_.objects[items->target];
+    std::size_t capacity = array.kind == nrbf::ObjectKind::kPrimitiveArray ? array.elements.size()
+                                                                           : array.values.size();
+    if (*size->AsInt32() < 0 || std::size_t(*size->AsInt32()) > capacity) {
+        Fail(key + " claims " + std::to_string(*size->AsInt32()) + " entries in an array of " +
+             std::to_string(capacity));
+        return nullptr;
+    }
+    out_.listShapes[key] = {*size->AsInt32(), int(capacity), *version->AsInt32()};
+    return &array;
+}
+
+bool RecordReader::IntList(const std::string& key, const nrbf::Value& value,
+                           std::vector<int>& out) {
+    const nrbf::Object* array = ListObject(key, value);
+    if (!array) return false;
+    if (array->kind != nrbf::ObjectKind::kPrimitiveArray ||
+        array->elementType.primitiveType != nrbf::PrimitiveType::kInt32) {
+        return Fail(key + " is not a list of Int32");
+    }
+    const std::size_t size = std::size_t(out_.listShapes[key].size);
+    out.resize(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        out[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(array->elements[i]));
+    }
+    return true;
+}
+
+bool RecordReader::IntListList(const std::string& key, const nrbf::Value& value,
+                               std::vector<std::vector<int>>& out) {
+    const nrbf::Object* array = ListObject(key, value);
+    if (!array) return false;
+    if (array->kind != nrbf::ObjectKind::kObjectArray) {
+        return Fail(key + " is not a list of lists");
+    }
+    const std::size_t size = std::size_t(out_.listShapes[key].size);
+    out.assign(size, {});
+    for (std::size_t i = 0; i < size; ++i) {
+        if (!IntList(key + "[" + std::to_string(i) + "]", array->values[i], out[i])) return false;
+    }
+    return true;
+}
+
+bool RecordReader::Run() {
+    const nrbf::Object& root = graph_.objects[graph_.root];
+    if (root.kind != nrbf::ObjectKind::kClass ||
+        graph_.classes[root.classIndex].name != kClassName) {
+        return Fail("the file does not hold a PlayerData record");
+    }
+    const nrbf::ClassInfo& info = graph_.classes[root.classIndex];
+    for (std::size_t i = 0; i < info.memberNames.size(); ++i) {
+        const std::string& name = info.memberNames[i];
+        bool known = false;
+        for (const Field& field : kFields) known = known || name == field.name;
+        if (!known) return Fail("PlayerData has an unknown member " + name);
+        for (std::size_t j = 0; j < i; ++j) {
+            if (info.memberNames[j] == name) return Fail("PlayerData member " + name + " twice");
+        }
+    }
+    for (std::size_t i = 0; i < std::size(kFields); ++i) {
+        const Field& field = kFields[i];
+        const nrbf::Value* value = graph_.Member(graph_.root, field.name);
+        if (i == kThemesField && (!value || value->IsNull())) {
+            out_.hasThemes = false;  // written before themes existed
+            out_.themes.clear();
+            continue;
+        }
+        if (!value) return Fail(std::string("PlayerData lacks the member ") + field.name);
+        switch (field.kind) {
+            case FieldKind::kInt:
+                if (!value->AsInt32()) return Fail(std::string(field.name) + " is not an Int32");
+                *IntField(out_, i) = *value->AsInt32();
+                break;
+            case FieldKind::kBool:
+                if (!value->AsBoolean()) return Fail(std::string(field.name) + " is not a Boolean");
+                *BoolField(out_, i) = *value->AsBoolean();
+                break;
+            case FieldKind::kIntList:
+                if (!IntList(field.name, *value, *IntListField(out_, i))) return false;
+                break;
+            case FieldKind::kIntListList:
+                if (!IntListList(field.name, *value, *IntListListField(out_, i))) return false;
+                break;
+        }
+    }
+    return true;
+}
+
+bool CheckLength(const std::string& name, std::size_t actual, int expected, std::string* error) {
+    if (actual == std::size_t(expected)) return true;
+    if (error) {
+        *error = name + " has " + std::to_string(actual) + " entries where " +
+                 std::to_string(expected) + " are expected";
+    }
+    return false;
+}
+
+}  // namespace
+
+PlayerData PlayerData::Initial() {
+    PlayerData d;
+    d.blocksUnlocked.assign(kBlockCount, 0);
+    d.blocksUnlocked[0] = 1;
+    for (int b = 0; b < kBlockCount; ++b) {
+        d.all_level_results.emplace_back(b < kShortBlocks ? kShortBlockLevels : kLongBlockLevels,
+                                         0);
+    }
+    d.blockSecretsUnlocked.assign(kSecretBlockCount, std::vector<int>(kSecretEntries, 0));
+    d.daily_level_results.assign(kDailyResults, 0);
+    d.daily_easyLevel_Indexes.assign(kDailyIndexes, 0);
+    d.daily_hardLevel_Indexes.assign(kDailyIndexes, 0);
+    d.extra_level_block_1_results.assign(kExtraLevels, 0);
+    d.themes = InitialThemes();
+    return d;
+}
+
+std::vector<int> PlayerData::InitialThemes() {
+    std::vector<int> themes(kThemeCount, 0);
+    themes[0] = 2;
+    return themes;
+}
+
+bool PlayerData::operator==(const PlayerData& o) const {
+    return coinsEarned == o.coinsEarned && coinsSpent == o.coinsSpent &&
+           coinsTotal == o.coinsTotal && blocksUnlocked == o.blocksUnlocked &&
+           all_level_results == o.all_level_results &&
+           blockSecretsUnlocked == o.blockSecretsUnlocked && hardUnlocked == o.hardUnlocked &&
+           extraBlock1Unlocked == o.extraBlock1Unlocked &&
+           daily_level_results == o.daily_level_results &&
+           daily_easyLevel_Indexes == o.daily_easyLevel_Indexes &&
+           daily_hardLevel_Indexes == o.daily_hardLevel_Indexes &&
+           extra_level_block_1_results == o.extra_level_block_1_results &&
+           profile_puzzlesSolved == o.profile_puzzlesSolved && themes == o.themes &&
+           hasThemes == o.hasThemes;
+}
+
+std::string ToNrbf(const PlayerData& data) {
+    std::string error;
+    // The graph is built from the record's own types, so the writer cannot refuse it.
+    std::optional<std::string> bytes = nrbf::Write(GraphBuilder(data).Build(), &error);
+    return bytes ? std::move(*bytes) : std::string();
+}
+
+std::optional<PlayerData> FromNrbf(std::string_view bytes, std::string* error) {
+    std::string reason;
+    std::optional<nrbf::Graph> graph = nrbf::Read(bytes, &reason);
+    if (!graph) {
+        if (error) *error = "not a readable save file: " + reason;
+        return std::nullopt;
+    }
+    PlayerData data;
+    RecordReader reader(*graph, data);
+    if (!reader.Run()) {
+        if (error) *error = "not a player record: " + reader.error();
+        return std::nullopt;
+    }
+    if (!CheckListLengths(data, &reason)) {
+        if (error) *error = "player record with wrong list lengths: " + reason;
+        return std::nullopt;
+    }
+    return data;
+}
+
+void AddCosmeticData(PlayerData& record) {
+    record.themes = PlayerData::InitialThemes();
+    record.hasThemes = true;
+    record.listShapes.erase("themes");
+}
+
+bool CheckListLengths(const PlayerData& d, std::string* error) {
+    if (!CheckLength("blocksUnlocked", d.blocksUnlocked.size(), kBlockCount, error) ||
+        !CheckLength("all_level_results", d.all_level_results.size(), kBlockCount, error) ||
+        !CheckLength("blockSecretsUnlocked", d.blockSecretsUnlocked.size(), kSecretBlockCount,
+                     error) ||
+        !CheckLength("daily_level_results", d.daily_level_results.size(), kDailyResults, error) ||
+        !CheckLength("daily_easyLevel_Indexes", d.daily_easyLevel_Indexes.size(), kDailyIndexes,
+                     error) ||
+        !CheckLength("daily_hardLevel_Indexes", d.daily_hardLevel_Indexes.size(), kDailyIndexes,
+                     error) ||
+        !CheckLength("extra_level_block_1_results", d.extra_level_block_1_results.size(),
+                     kExtraLevels, error) ||
+        (d.hasThemes && !CheckLength("themes", d.themes.size(), kThemeCount, error))) {
+        return false;
+    }
+    for (std::size_t b = 0; b < d.all_level_results.size(); ++b) {
+        if (!CheckLength("all_level_results[" + std::to_string(b) + "]",
+                         d.all_level_results[b].size(),
+                         b < kShortBlocks ? kShortBlockLevels : kLongBlockLevels, error)) {
+            return false;
+        }
+    }
+    for (std::size_t b = 0; b < d.blockSecretsUnlocked.size(); ++b) {
+        if (!CheckLength("blockSecretsUnlocked[" + std::to_string(b) + "]",
+                         d.blockSecretsUnlocked[b].size(), kSecretEntries, error)) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -5,6 +5,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIImage.h"
 #include "game/board/CreateBoard.h"
 #include "game/board/LevelManager.h"
 #include "game/board/ScreenShake.h"
@@ -299,7 +301,23 @@ void CreateBoard::LoadNextScene() {
     SceneManager::LoadScene("Game");
 }
 
-void CreateBoard::AssignFunctionsToButtons() {}
+void CreateBoard::AssignFunctionsToButtons() {
+    if (nextButton) nextButton->onClick.AddListener([this] { LoadNextScene(); });
+    if (secretCompletionBG)
+        if (auto* b = secretCompletionBG->GetComponent<Button>())
+            b->onClick.AddListener([this] { LoadNextScene(); });
+}
+
 void CreateBoard::AssignImagesToButtons() {
     Debug::Log("Result Screen Button Images Assigned");
+    auto setPicture = [](Button* button, const Sprite& sprite) {
+        if (!button) return;
+        if (auto* image = button->GetComponent<UIImage>()) image->sprite = sprite;
+    };
+    setPicture(replayButton.get(), replayButton_replayLevel);
+    const LevelManager& s = Selection();
+    if (s.scroll != 0 && s.scroll != 1) return;
+    setPicture(nextButton.get(), LevelManager::IsLastLevelOfBlock(s.scroll, s.block, s.level)
+                                     ? nextButton_mainMenu
+                                     : nextButton_nextLevel);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 
 namespace engine {
 
@@ -182,6 +183,14 @@ void ScriptDriver::AddBuiltInCommands() {
         }
         out_ << dumps_[a[0]]() << "\n";
         out_.flush();
+        return DriverResult::Ok;
+    });
+    AddCommand("click", "click NAME", [this](const auto& a, std::string& msg) {
+        if (a.empty()) return msg = "usage: click NAME", DriverResult::BadCommand;
+        std::string name = Join(a, 0);
+        if (!Button::ClickByName(name))
+            return msg = "no active button named '" + name + "'", DriverResult::ExpectationFailed;
+        RunFrames(1);
         return DriverResult::Ok;
     });
     AddCommand("expect-log", "expect-log TEXT", [this](const auto& a, std::string& msg) {

@@ -1,0 +1,610 @@
+// Depth-first search over simple roads, pruned by what the squares left free can still reach.
+#include "puzzle/Solver.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+#include "puzzle/Rng.h"
+#include "puzzle/Rules.h"
+
+namespace puzzle {
+
+namespace {
+
+constexpr int kUnreachable = 1 << 28;
+// Up to this many required squares the distance bound plans the best order of visiting them;
+// beyond it the bound only looks at the farthest one.
+constexpr int kMaxPlannedSquares = 12;
+
+// What the search has learnt about positions, by hash: a lower bound on the steps a road
+// still needs from there (kUnreachable: none can finish). An open-addressing table, since the
+// search asks it at every square it enters.
+class ExploredPositions {
+public:
+    void Clear() {
+        keys_.assign(kInitialSlots, 0);
+        bounds_.assign(kInitialSlots, 0);
+        size_ = 0;
+    }
+
+    int LowerBound(uint64_t key) const {
+        const size_t slot = Find(Usable(key));
+        return keys_[slot] == Usable(key) ? bounds_[slot] : 0;
+    }
+
+    void Raise(uint64_t key, int bound) {
+        key = Usable(key);
+        if (2 * (size_ + 1) > keys_.size()) Grow();
+        const size_t slot = Find(key);
+        if (keys_[slot] != key) {
+            keys_[slot] = key;
+            bounds_[slot] = 0;
+            ++size_;
+        }
+        bounds_[slot] = std::max(bounds_[slot], bound);
+    }
+
+private:
+    static constexpr size_t kInitialSlots = 1 << 12;
+
+    static uint64_t Usable(uint64_t key) { return key == 0 ? 1 : key; }  // 0: an empty slot
+
+    size_t Find(uint64_t key) const {
+        const size_t mask = keys_.size() - 1;
+        size_t slot = static_cast<size_t>(key) & mask;
+        while (keys_[slot] != 0 && keys_[slot] != key) slot = (slot + 1) & mask;
+        return slot;
+    }
+
+    void Grow() {
+        std::vector<uint64_t> oldKeys = std::move(keys_);
+        std::vector<int> oldBounds = std::move(bounds_);
+        keys_.assign(oldKeys.size() * 2, 0);
+        bounds_.assign(oldKeys.size() * 2, 0);
+        for (size_t i = 0; i < oldKeys.size(); ++i) {
+            if (oldKeys[i] == 0) continue;
+            const size_t slot = Find(oldKeys[i]);
+            keys_[slot] = oldKeys[i];
+            bounds_[slot] = oldBounds[i];
+        }
+    }
+
+    std::vector<uint64_t> keys_;
+    std::vector<int> bounds_;
+    size_t size_ = 0;
+};
+
+enum class Mode {
+    Find,     // the first winning road
+    Bounded,  // the first winning road of at most `limit` steps
+    Count,    // every winning road, up to maxRoads
+};
+
+// One query's search. Required squares are the keys, plus the square a road must pass through
+// when the question is about one square. Run may be called again; each run starts afresh.
+class Search {
+public:
+    Search(const Grid& grid, int extraRequired, int onlyEnd) : n_(grid.Size()) {
+        const std::vector<int> starts = grid.FindAll(Kind::Start);
+        start_ = starts.empty() ? -1 : starts.back();
+        const std::vector<bool> isBad = ForbiddenSquares(grid);
+        isEnd_.assign(n_, false);
+        allowed_.assign(n_, false);
+        std::vector<int> ends;
+        for (int i = 0; i < n_; ++i) {
+            isEnd_[i] = grid.cells[i] == Kind::End && (onlyEnd < 0 || onlyEnd == i);
+            allowed_[i] = isEnd_[i] || (IsOpenGround(grid.cells[i]) && !isBad[i]);
+            if (isEnd_[i]) ends.push_back(i);
+        }
+        required_ = grid.FindAll(Kind::Key);
+        if (extraRequired >= 0 &&
+            std::find(required_.begin(), required_.end(), extraRequired) == required_.end()) {
+            required_.push_back(extraRequired);
+        }
+        requiredIndex_.assign(n_, -1);
+        for (size_t j = 0; j < required_.size(); ++j) {
+            requiredIndex_[required_[j]] = static_cast<int>(j);
+            if (!allowed_[required_[j]] || isEnd_[required_[j]]) impossible_ = true;
+        }
+        if (start_ < 0 || ends.empty()) impossible_ = true;
+        if (impossible_) return;
+
+        // next_: the squares a road may step onto. links_: the same graph for the block pass,
+        // which also needs the start (its root while the road is just the start) and folds every
+        // end into the one node n_.
+        next_.assign(n_, {});
+        nextCount_.assign(n_, 0);
+        links_.assign(n_, {});
+        linkCount_.assign(n_, 0);
+        for (int i = 0; i < n_; ++i) {
+            bool nearEnd = false;
+            for (std::optional<int> neighbour : grid.Adjacent(i)) {
+                if (!neighbour) continue;
+                if (allowed_[*neighbour]) next_[i][nextCount_[i]++] = *neighbour;
+                if (isEnd_[*neighbour]) {
+                    nearEnd = true;
+                } else if (allowed_[*neighbour] || *neighbour == start_) {
+                    links_[i][linkCount_[i]++] = *neighbour;
+                }
+            }
+            if (nearEnd && (allowed_[i] || i == start_) && !isEnd_[i]) {
+                links_[i][linkCount_[i]++] = n_;
+                endNeighbours_.push_back(i);
+            }
+        }
+        // On a board of squares every step changes the colour of a chessboard square, so when
+        // all ends share a colour the steps left from a square have a known parity.
+        endParity_ = Colour(grid, ends.front());
+        for (int end : ends) {
+            if (Colour(grid, end) != endParity_) endParity_ = -1;
+        }
+        colour_.resize(n_);
+        for (int i = 0; i < n_; ++i) colour_[i] = Colour(grid, i);
+
+        queue_.resize(n_);
+        seenDistance_.assign(n_, 0);
+        for (auto* v : {&discovery_, &low_, &parent_, &cursor_, &dfsStack_, &block_}) {
+            v->assign(n_ + 1, 0);
+        }
+        preorder_.reserve(n_ + 1);
+        seenStamp_.assign(n_ + 1, 0);
+        pathStamp_.assign(n_ + 1, 0);
+        blockOnPath_.assign(n_ + 1, 0);
+        Rng keys(0x5EED);
+        for (int i = 0; i < n_; ++i) {
+            headKey_.push_back(static_cast<uint64_t>(keys.Next()) << 32 | keys.Next());
+            squareKey_.push_back(static_cast<uint64_t>(keys.Next()) << 32 | keys.Next());
+        }
+        PrepareDistances();
+    }
+
+    bool Impossible() const { return impossible_; }
+
+    // Fewest steps any road could take, judged on the whole board.
+    int RootBound() const {
+        return impossible_ ? kUnreachable
+                           : WithParity(start_, StaticBound(start_, AllRequiredMask()));
+    }
+
+    // nodeBudget: squares this run may enter. Returns whether a road was found. What a run
+    // learns about positions is kept for the next bounded run, which is how deepening limits
+    // one after another stays cheap.
+    bool Run(Mode mode, int64_t nodeBudget, int limit = kUnreachable, int64_t maxRoads = 0) {
+        road_.clear();
+        count_ = 0;
+        reachedMax_ = capHit_ = false;
+        nodes_ = 0;
+        if (impossible_) return false;
+        visited_.assign(n_, false);
+        if (mode != Mode::Bounded) explored_.Clear();
+        remainingMask_ = AllRequiredMask();
+        remainingCount_ = static_cast<int>(required_.size());
+        Enter(start_);
+        nodes_ = 1;
+        const int rootBound = FreeBound(start_, mode);
+        if (rootBound >= kUnreachable || rootBound > limit) return false;
+
+        std::vector<Frame> stack;
+        stack.reserve(n_ + 1);
+        stack.push_back(MakeFrame(start_, mode));
+        while (!stack.empty()) {
+            Frame& frame = stack.back();
+            if (frame.next == frame.count) {
+                // Nothing finished from here within the limit, so a road from this position
+                // needs more steps than the limit left it (any number, for Find).
+                if (mode != Mode::Count) {
+                    const int stepsBehind = static_cast<int>(stack.size()) - 1;
+                    explored_.Raise(frame.position,
+                                    mode == Mode::Find
+                                        ? kUnreachable
+                                        : WithParity(frame.square, limit - stepsBehind + 1));
+                }
+                Leave(frame.square);
+                stack.pop_back();
+                continue;
+            }
+            const int square = frame.children[frame.next++];
+            const int steps = static_cast<int>(stack.size());
+            if (isEnd_[square]) {
+                // Children only hold an end once every required square is on the road.
+                if (mode == Mode::Count) {
+                    if (++count_ >= maxRoads) {
+                        reachedMax_ = true;
+                        return false;
+                    }
+                    continue;
+                }
+                for (const Frame& f : stack) road_.push_back(f.square);
+                road_.push_back(square);
+                return true;
+            }
+            if (steps + WithParity(square, StaticBoundAfterEntering(square)) > limit) continue;
+            if (++nodes_ > nodeBudget) {
+                capHit_ = true;
+                return false;
+            }
+            Enter(square);
+            const int bound = FreeBound(square, mode);
+            if (steps + bound > limit ||
+                (mode != Mode::Count && steps + explored_.LowerBound(stateHash_) > limit)) {
+                Leave(square);
+                continue;
+            }
+            stack.push_back(MakeFrame(square, mode));
+        }
+        return false;
+    }
+
+    const std::vector<int>& Road() const { return road_; }
+    int64_t Count() const { return count_; }
+    bool ReachedMax() const { return reachedMax_; }
+    bool CapHit() const { return capHit_; }
+    int64_t Nodes() const { return nodes_; }
+
+private:
+    struct Frame {
+        int square;
+        uint64_t position;  // the hash of the position with this square as head
+        int children[4];
+        int count;
+        int next;
+    };
+
+    static int Colour(const Grid& grid, int square) {
+        return (grid.X(square) + grid.Y(square)) & 1;
+    }
+
+    // Raises a bound to the next number of steps the board's colouring allows.
+    int WithParity(int square, int bound) const {
+        if (bound >= kUnreachable || endParity_ < 0) return bound;
+        const int parity = colour_[square] ^ endParity_;
+        return (bound & 1) == parity ? bound : bound + 1;
+    }
+
+    bool Planned() const { return required_.size() <= kMaxPlannedSquares; }
+    uint32_t AllRequiredMask() const {
+        return Planned() ? static_cast<uint32_t>((1u << required_.size()) - 1) : 0;
+    }
+
+    void Enter(int square) {
+        visited_[square] = true;
+        const int j = requiredIndex_[square];
+        if (j >= 0) {
+            --remainingCount_;
+            if (Planned()) remainingMask_ &= ~(1u << j);
+        }
+    }
+
+    void Leave(int square) {
+        visited_[square] = false;
+        const int j = requiredIndex_[square];
+        if (j >= 0) {
+            ++remainingCount_;
+            if (Planned()) remainingMask_ |= 1u << j;
+        }
+    }
+
+    // Distances on the whole board, ignoring the road so far: from every required square, and
+    // to the nearest end. A road never passes through an end, so no search expands from one.
+    void PrepareDistances() {
+        distanceToEnd_ = Distances([&](auto push) {
+            for (int i = 0; i < n_; ++i) {
+                if (isEnd_[i]) push(i);
+            }
+        });
+        fromRequired_.clear();
+        for (int r : required_) {
+            fromRequired_.push_back(Distances([&](auto push) { push(r); }));
+        }
+        if (!Planned()) return;
+        // plan_[set][k]: fewest steps from required square k through every square of set
+        // (which excludes k) to an end.
+        const int k = static_cast<int>(required_.size());
+        plan_.assign(static_cast<size_t>(1) << k, std::vector<int>(k, kUnreachable));
+        for (uint32_t set = 0; set < (1u << k); ++set) {
+            for (int from = 0; from < k; ++from) {
+                if (set & (1u << from)) continue;
+                int best = set == 0 ? distanceToEnd_[required_[from]] : kUnreachable;
+                for (int via = 0; via < k; ++via) {
+                    if (!(set & (1u << via))) continue;
+                    best = std::min(
+                        best, fromRequired_[via][required_[from]] + plan_[set & ~(1u << via)][via]);
+                }
+                plan_[set][from] = std::min(best, kUnreachable);
+            }
+        }
+    }
+
+    template <typename Seed>
+    std::vector<int> Distances(Seed seed) const {
+        std::vector<int> distance(n_, kUnreachable);
+        std::vector<int> queue;
+        queue.reserve(n_);
+        seed([&](int square) {
+            distance[square] = 0;
+            queue.push_back(square);
+        });
+        for (size_t head = 0; head < queue.size(); ++head) {
+            const int square = queue[head];
+            for (int k = 0; k < nextCount_[square]; ++k) {
+                const int next = next_[square][k];
+                if (distance[next] == kUnreachable && !isEnd_[next]) {
+                    distance[next] = distance[square] + 1;
+                    queue.push_back(next);
+                }
+            }
+        }
+        // The start is no square a road enters, so no neighbour lists it; its distance is one
+        // step more than its nearest neighbour's.
+        for (int k = 0; k < nextCount_[start_]; ++k) {
+            const int next = next_[start_][k];
+            distance[start_] = std::min(distance[start_], distance[next] + 1);
+        }
+        return distance;
+    }
+
+    // A lower bound on the steps left from square to an end through every required square not
+    // yet on the road, on the board without the road.
+    int StaticBound(int square, uint32_t remainingMask) const {
+        if (Planned()) {
+            if (remainingMask == 0) return distanceToEnd_[square];
+            int best = kUnreachable;
+            for (uint32_t rest = remainingMask; rest != 0; rest &= rest - 1) {
+                const int via = std::countr_zero(rest);
+                best = std::min(
+                    best, fromRequired_[via][square] + plan_[remainingMask & ~(1u << via)][via]);
+            }
+            return std::min(best, kUnreachable);
+        }
+        int bound = distanceToEnd_[square];
+        for (size_t j = 0; j < required_.size(); ++j) {
+            if (!visited_[required_[j]]) {
+                bound = std::max(bound, fromRequired_[j][square] + distanceToEnd_[required_[j]]);
+            }
+        }
+        return std::min(bound, kUnreachable);
+    }
+
+    int StaticBoundAfterEntering(int square) const {
+        const int j = requiredIndex_[square];
+        const uint32_t mask = (j >= 0 && Planned()) ? remainingMask_ & ~(1u << j) : remainingMask_;
+        return StaticBound(square, mask);
+    }
+
+    // Roads go on from a position through the squares its block pass found usable and nowhere
+    // else, so two positions with the same head and the same usable squares have the same
+    // futures, however the road got there: the search tells positions apart by a 64-bit hash
+    // of that state and remembers what it learnt about each (ExploredPositions).
+
+    // Whether a road can still be finished from the head at square, and if so a lower bound
+    // on its steps left; kUnreachable when not. Only bounded runs need the bound: Find and Count
+    // ask just the block pass. Either way the block pass hashes the position into stateHash_.
+    int FreeBound(int square, Mode mode) {
+        if (mode != Mode::Bounded) return BlockPass(square) ? 0 : kUnreachable;
+        // Distances through the squares the road leaves free tighten the static bound.
+        NextStamp();
+        int head = 0, tail = 0;
+        queue_[tail++] = square;
+        seenStamp_[square] = stamp_;
+        seenDistance_[square] = 0;
+        int nearestEnd = kUnreachable;
+        int bound = 0;
+        while (head < tail) {
+            const int at = queue_[head++];
+            for (int k = 0; k < nextCount_[at]; ++k) {
+                const int next = next_[at][k];
+                if (visited_[next] || seenStamp_[next] == stamp_) continue;
+                seenStamp_[next] = stamp_;
+                seenDistance_[next] = seenDistance_[at] + 1;
+                if (isEnd_[next]) {
+                    nearestEnd = std::min(nearestEnd, seenDistance_[next]);
+                    continue;
+                }
+                if (requiredIndex_[next] >= 0) {
+                    bound = std::max(bound, seenDistance_[next] + distanceToEnd_[next]);
+                }
+                queue_[tail++] = next;
+            }
+        }
+        if (nearestEnd == kUnreachable || !BlockPass(square)) return kUnreachable;
+        bound = std::max({bound, nearestEnd, StaticBound(square, remainingMask_)});
+        return WithParity(square, bound);
+    }
+
+    // Stamps mark what one pass has seen, so a pass starts without clearing arrays.
+    void NextStamp() {
+        if (++stamp_ != 0) return;
+        for (auto* stamps : {&seenStamp_, &pathStamp_, &blockOnPath_}) {
+            std::fill(stamps->begin(), stamps->end(), 0);
+        }
+        stamp_ = 1;
+    }
+
+    // A required square that hangs off the way to the end behind a single square (a pocket)
+    // can be entered but not left again. Exactly the squares of the blocks (biconnected parts)
+    // that lie between the head and the end can be on a road from one to the other, so one
+    // depth-first pass over the free squares finds those blocks, refuses the position when a
+    // required square is outside them, and hashes the position. The ends count as one
+    // node, since a road stops at whichever it enters.
+    bool BlockPass(int head) {
+        const int sink = n_;
+        NextStamp();  // a bounded run's distance pass is done with its stamps
+        auto neighbourCount = [&](int v) {
+            return v == sink ? static_cast<int>(endNeighbours_.size()) : linkCount_[v];
+        };
+        auto neighbour = [&](int v, int k) { return v == sink ? endNeighbours_[k] : links_[v][k]; };
+        int time = 0;
+        int top = 0;
+        auto discover = [&](int v, int parent) {
+            seenStamp_[v] = stamp_;
+            discovery_[v] = low_[v] = ++time;
+            parent_[v] = parent;
+            cursor_[v] = 0;
+            dfsStack_[top++] = v;
+            preorder_.push_back(v);
+        };
+        preorder_.clear();
+        discover(head, -1);
+        while (top > 0) {
+            const int v = dfsStack_[top - 1];
+            if (cursor_[v] < neighbourCount(v)) {
+                const int w = neighbour(v, cursor_[v]++);
+                if (w == parent_[v] || (w != sink && w != head && visited_[w])) continue;
+                if (seenStamp_[w] != stamp_) {
+                    discover(w, v);
+                } else {
+                    low_[v] = std::min(low_[v], discovery_[w]);
+                }
+                continue;
+            }
+            --top;
+            if (parent_[v] >= 0) low_[parent_[v]] = std::min(low_[parent_[v]], low_[v]);
+        }
+        if (seenStamp_[sink] != stamp_) return false;
+        // The block of the tree edge into x: a new one where x's subtree cannot climb above its
+        // parent, else its parent's.
+        int blocks = 0;
+        for (size_t i = 1; i < preorder_.size(); ++i) {
+            const int x = preorder_[i];
+            const int parent = parent_[x];
+            block_[x] =
+                (parent == head || low_[x] >= discovery_[parent]) ? blocks++ : block_[parent];
+        }
+        for (int x = sink; x != head; x = parent_[x]) {
+            pathStamp_[x] = stamp_;
+            blockOnPath_[block_[x]] = stamp_;
+        }
+        auto usable = [&](int x) {
+            return pathStamp_[x] == stamp_ || blockOnPath_[block_[x]] == stamp_;
+        };
+        for (int r : required_) {
+            if (visited_[r]) continue;
+            if (seenStamp_[r] != stamp_ || !usable(r)) return false;
+        }
+        stateHash_ = headKey_[head];
+        for (size_t i = 1; i < preorder_.size(); ++i) {
+            const int x = preorder_[i];
+            if (x != sink && usable(x)) stateHash_ ^= squareKey_[x];
+        }
+        return true;
+    }
+
+    Frame MakeFrame(int square, Mode mode) const {
+        Frame frame{square, stateHash_, {}, 0, 0};
+        int order[4];
+        for (int k = 0; k < nextCount_[square]; ++k) {
+            const int next = next_[square][k];
+            if (visited_[next]) continue;
+            if (isEnd_[next]) {
+                if (remainingCount_ > 0) continue;
+                order[frame.count] = -1;  // finishing comes first
+            } else {
+                order[frame.count] = mode == Mode::Count ? 0 : StaticBoundAfterEntering(next);
+            }
+            frame.children[frame.count++] = next;
+        }
+        // Insertion sort of at most four: the most promising square first.
+        for (int a = 1; a < frame.count; ++a) {
+            for (int b = a; b > 0 && order[b] < order[b - 1]; --b) {
+                std::swap(order[b], order[b - 1]);
+                std::swap(frame.children[b], frame.children[b - 1]);
+            }
+        }
+        return frame;
+    }
+
+    // The board, fixed for the search.
+    int n_;
+    int start_ = -1;
+    bool impossible_ = false;
+    std::vector<bool> isEnd_, allowed_;
+    std::vector<std::array<int, 4>> next_, links_;
+    std::vector<int> nextCount_, linkCount_;
+    std::vector<int> endNeighbours_;
+    std::vector<int> required_, requiredIndex_;
+    std::vector<int> colour_;
+    int endParity_ = -1;
+    std::vector<int> distanceToEnd_;
+    std::vector<std::vector<int>> fromRequired_;
+    std::vector<std::vector<int>> plan_;
+    // Random keys per square for hashing positions: one for the head, one for a usable square.
+    std::vector<uint64_t> headKey_, squareKey_;
+
+    // The road being searched.
+    std::vector<bool> visited_;
+    uint32_t remainingMask_ = 0;
+    int remainingCount_ = 0;
+    ExploredPositions explored_;
+
+    // Scratch space of the passes.
+    std::vector<int> queue_, seenDistance_;
+    std::vector<uint32_t> seenStamp_, pathStamp_, blockOnPath_;
+    uint32_t stamp_ = 0;
+    std::vector<int> discovery_, low_, parent_, cursor_, dfsStack_, preorder_, block_;
+    uint64_t stateHash_ = 0;
+
+    // Results of the last run.
+    std::vector<int> road_;
+    int64_t nodes_ = 0;
+    int64_t count_ = 0;
+    bool reachedMax_ = false;
+    bool capHit_ = false;
+};
+
+RoadSearch FindWith(Search& search, int64_t nodeCap) {
+    const bool found = search.Run(Mode::Find, nodeCap);
+    return RoadSearch{found, search.Road(), search.CapHit(), search.Nodes()};
+}
+
+}  // namespace
+
+Solver::Solver(const Grid& grid, int64_t nodeCap) : grid_(grid), nodeCap_(nodeCap) {}
+
+RoadSearch Solver::FindRoad() const {
+    Search search(grid_, -1, -1);
+    return FindWith(search, nodeCap_);
+}
+
+// Any road first, which settles boards without one; then searches limited to ever longer roads
+// (iterative deepening), the first road within a limit being a shortest one. Limits rise by two
+// steps, or one where ends differ in colour, and stop below the road already in hand.
+RoadSearch Solver::ShortestRoad() const {
+    Search search(grid_, -1, -1);
+    RoadSearch best = FindWith(search, nodeCap_);
+    if (!best.found) return best;
+    const int steps = static_cast<int>(best.road.size()) - 1;
+    const int rise = grid_.Count(Kind::End) > 1 ? 1 : 2;
+    for (int limit = search.RootBound(); limit < steps; limit += rise) {
+        const bool found = search.Run(Mode::Bounded, nodeCap_ - best.nodes, limit);
+        best.nodes += search.Nodes();
+        if (search.CapHit()) {
+            best.capHit = true;
+            break;
+        }
+        if (found) {
+            best.road = search.Road();
+            break;
+        }
+    }
+    return best;
+}
+
+RoadCount Solver::CountRoads(int64_t maxRoads) const {
+    if (maxRoads <= 0) return RoadCount{0, true, false, 0};
+    Search search(grid_, -1, -1);
+    search.Run(Mode::Count, nodeCap_, kUnreachable, maxRoads);
+    return RoadCount{search.Count(), search.ReachedMax(), search.CapHit(), search.Nodes()};
+}
+
+RoadSearch Solver::FindRoadThrough(int square) const {
+    if (square < 0 || square >= grid_.Size()) return {};
+    const Kind kind = grid_.cells[square];
+    const bool isStart = kind == Kind::Start && grid_.FindAll(Kind::Start).back() == square;
+    if (kind == Kind::Start && !isStart) return {};
+    Search search(grid_, kind == Kind::End || isStart ? -1 : square,
+                  kind == Kind::End ? square : -1);
+    return FindWith(search, nodeCap_);
+}
+
+}  // namespace puzzle

@@ -1,0 +1,58 @@
+// An exact solver: does a clean road collect every key and reach the end, the shortest such
+// road, how many there are, and which squares can lie on one.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "puzzle/Grid.h"
+
+namespace puzzle {
+
+// A winning road starts on the start square, steps orthogonally onto open ground that no rule
+// forbids, visits no square twice, passes every key square and ends on the end square, which it
+// enters only as its last step. The searches stop after nodeCap squares entered, so a strange
+// board cannot stall a tool; every answer says whether the cap cut it short.
+//
+// Boards laid out with the generator's default weights are answered within a few dozen squares
+// entered, more open ones mostly within a few thousand. What costs more are open boards with
+// several keys whose roads must weave: there a search may reach the cap, at a few microseconds
+// a square. Positions met before are recognised by a 64-bit hash, so an answer could in
+// principle be wrong by a hash collision: less than once in 10^7 searches that fill the cap.
+
+struct RoadSearch {
+    bool found = false;
+    std::vector<int> road;  // start first, end last; empty when not found
+    // The cap stopped the search: "not found" is unproven, and a shortest road found so far
+    // may not be the shortest.
+    bool capHit = false;
+    int64_t nodes = 0;
+};
+
+struct RoadCount {
+    int64_t count = 0;
+    bool reachedMax = false;  // stopped on counting maxRoads roads: there may be more
+    bool capHit = false;      // stopped by the node cap: count is a lower bound
+    int64_t nodes = 0;
+};
+
+class Solver {
+public:
+    static constexpr int64_t kDefaultNodeCap = 1'000'000;
+
+    // With several start squares the last in board order is the start, and any end square
+    // finishes a road, as for the walker.
+    explicit Solver(const Grid& grid, int64_t nodeCap = kDefaultNodeCap);
+
+    RoadSearch FindRoad() const;
+    RoadSearch ShortestRoad() const;
+    RoadCount CountRoads(int64_t maxRoads) const;
+    // A winning road through the square, if one exists.
+    RoadSearch FindRoadThrough(int square) const;
+
+private:
+    Grid grid_;
+    int64_t nodeCap_;
+};
+
+}  // namespace puzzle

@@ -44,7 +44,16 @@ json SquareJson(const SquareMechanics& s) {
             {"keyNumber", s.keyNumber}};
 }
 
+std::vector<std::function<void(json&)>>& DumpExtensions() {
+    static std::vector<std::function<void(json&)>> extensions;
+    return extensions;
+}
+
 }  // namespace
+
+void AddBoardDumpFields(std::function<void(json&)> addFields) {
+    DumpExtensions().push_back(std::move(addFields));
+}
 
 json DumpBoard() {
     CreateBoard* board = FindObjectOfType<CreateBoard>();
@@ -54,7 +63,7 @@ json DumpBoard() {
     json squares = json::array();
     for (auto& h : board->activeGameBoard)
         if (h) squares.push_back(SquareJson(*h));
-    return {{"historyListOfSquares", history},
+    json dump = {{"historyListOfSquares", history},
             {"currentPlayerSquare",
              board->currentPlayerSquare ? json(board->currentPlayerSquare->name()) : json(nullptr)},
             {"keysGrabbed", board->keysGrabbed},
@@ -63,6 +72,8 @@ json DumpBoard() {
             {"touchEnabled", board->touchEnabled},
             {"mazeFinished", board->mazeFinished},
             {"squares", squares}};
+    for (auto& add : DumpExtensions()) add(dump);
+    return dump;
 }
 
 void AddBoardDriverCommands(ScriptDriver& driver) {

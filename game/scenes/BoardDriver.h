@@ -1,6 +1,8 @@
 // Driver commands and the JSON dump of the board scene.
 #pragma once
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -8,4 +10,6 @@ class ScriptDriver;
 }
 
 nlohmann::json DumpBoard();
+// Later parts of the board scene add their own fields to `dump board` through this.
+void AddBoardDumpFields(std::function<void(nlohmann::json& dump)> addFields);
 void AddBoardDriverCommands(engine::ScriptDriver& driver);

@@ -16,6 +16,7 @@
 #include "game/board/ScreenShake.h"
 #include "game/profile/GameDataControl.h"
 #include "game/scenes/GameSceneContent.h"
+#include "game/scenes/GameSceneInterface.h"
 #include "game/shell/SoundManager.h"
 #include "game/squares/HelpMenuMechanics.h"
 #include "game/squares/RayCastForSquares.h"
@@ -263,6 +264,7 @@ void BuildGameScene() {
     board->levelOverride = NextLevelOverride();
 
     GameObject::Create(kTouchRouter)->AddComponent<RayCastForSquares>();
+    BuildGameInterface(*board);
 }
 
 }  // namespace game_scene

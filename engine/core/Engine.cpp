@@ -109,9 +109,7 @@ std::vector<InstanceId> Engine::CollectActiveBehaviours() const {
         for (const auto& root : scene->rootObjects()) {
             root->VisitTree(
                 [&](const GameObject& o) {
-                    for (const auto& c : o.components())
-                        if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-                            ids.push_back(b->GetInstanceID());
+                    for (Behaviour* b : o.behaviours()) ids.push_back(b->GetInstanceID());
                     return true;
                 },
                 false);

@@ -129,6 +129,7 @@ GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
 GameObject::~GameObject() {
     // Children first, then components, so that nothing outlives what it hangs from.
     transform_->children_.clear();
+    behaviours_.clear();
     components_.clear();
 }
 
@@ -212,6 +213,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     Component* raw = component.get();
     components_.push_back(std::move(component));
+    if (auto* b = dynamic_cast<Behaviour*>(raw)) behaviours_.push_back(b);
     if (auto* b = dynamic_cast<Behaviour*>(raw); b && activeInHierarchy())
         b->EngineAwakeAndEnable();
 }
@@ -219,6 +221,8 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 void GameObject::EngineRemoveComponent(Component* component) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [&](const auto& c) { return c.get() == component; });
+    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), component),
+                      behaviours_.end());
     if (it != components_.end()) components_.erase(it);
 }
 

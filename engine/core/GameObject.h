@@ -116,6 +116,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The behaviours among the components, kept as they are added and removed, so that the
+    // frame loop does not search every component every frame.
+    const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
 
     // Depth-first over this object and its descendants, parents before children; `visit`
     // returns false to stop. Inactive branches are skipped unless asked for.
@@ -136,6 +139,7 @@ private:
 
     std::unique_ptr<Transform> transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Behaviour*> behaviours_;
     bool activeSelf_ = true;
     Scene* scene_ = nullptr;
 };

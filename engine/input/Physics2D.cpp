@@ -134,17 +134,22 @@ RaycastHit2D Physics2D::RaycastFromScreen(const Camera& camera, Vector2 screenPo
 
 void Physics2D::UpdateTriggers() {
     auto all = LiveColliders(LayerMask::kAllLayers);
+    std::vector<Collider2D*> triggers;
+    for (Collider2D* c : all)
+        if (c->isTrigger) triggers.push_back(c);
     std::set<std::pair<InstanceId, InstanceId>> now;
     std::vector<std::pair<Collider2D*, Collider2D*>> entered;
-    for (size_t i = 0; i < all.size(); ++i) {
-        for (size_t j = 0; j < all.size(); ++j) {
-            if (i == j || !(all[i]->isTrigger || all[j]->isTrigger)) continue;
-            if (all[i]->GetInstanceID() > all[j]->GetInstanceID()) continue;
-            if (all[i]->gameObject() == all[j]->gameObject() || !Overlap(*all[i], *all[j]))
+    // Only pairs with a trigger in them can send events; each pair is keyed by (lower, higher) id.
+    for (Collider2D* t : triggers) {
+        for (Collider2D* other : all) {
+            if (other == t || (other->isTrigger && other->GetInstanceID() < t->GetInstanceID()))
                 continue;
-            auto key = std::make_pair(all[i]->GetInstanceID(), all[j]->GetInstanceID());
-            now.insert(key);
-            if (!TriggerPairs().count(key)) entered.emplace_back(all[i], all[j]);
+            if (other->gameObject() == t->gameObject() || !Overlap(*t, *other)) continue;
+            Collider2D* a = t->GetInstanceID() < other->GetInstanceID() ? t : other;
+            Collider2D* b = a == t ? other : t;
+            auto key = std::make_pair(a->GetInstanceID(), b->GetInstanceID());
+            if (!now.insert(key).second) continue;
+            if (!TriggerPairs().count(key)) entered.emplace_back(a, b);
         }
     }
     std::vector<std::pair<InstanceId, InstanceId>> exited;

@@ -1,21 +1,128 @@
-// Player progress: initial values, the single-instance rule and the counting helpers.
+// Player progress: initial values, the single-instance rule, the counting helpers, and the save
+// file with its load, reset, upgrade and recovery from a damaged file.
 #include "game/profile/GameDataControl.h"
 
+#include <system_error>
+
+#include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Debug.h"
+#include "engine/core/PlayerPrefs.h"
 
 using namespace engine;
+namespace fs = std::filesystem;
 
 GameDataControl* GameDataControl::gdControl = nullptr;
 
-GameDataControl::GameDataControl() { SetInitialValues(); }
+namespace {
+
+constexpr const char* kSaveFileName = "/redoVuroPlayerData2.dat";
+constexpr const char* kFirstTimeKey = "firstTime";
+constexpr int kFirstTimeDone = 20;
+// More copies set aside than this are not worth keeping apart; the last name is reused.
+constexpr int kMaxAsideCopies = 100;
+constexpr const char* kDamagedSuffix = ".damaged";
+constexpr const char* kBeforeFirstRunSuffix = ".before-first-run";
+
+std::string Quoted(const fs::path& file) {
+    return "\"" + file.string() + "\"";
+}
+
+// A name taken by anything, a dangling link included: such a file is dealt with as damaged.
+bool Exists(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_type type = fs::symlink_status(file, ec).type();
+    return type != fs::file_type::not_found && type != fs::file_type::none;
+}
+
+// The record a save file holds, or nullopt with the reason it cannot be used.
+std::optional<PlayerData> ReadRecord(const fs::path& file, std::string* reason,
+                                     std::string* bytesRead = nullptr) {
+    std::optional<std::string> bytes = ReadFileBytes(file, reason);
+    if (!bytes) return std::nullopt;
+    if (bytes->empty()) {
+        *reason = "the file is empty";
+        return std::nullopt;
+    }
+    std::optional<PlayerData> record = FromNrbf(*bytes, reason);
+    if (record && bytesRead) *bytesRead = std::move(*bytes);
+    return record;
+}
+
+// Moves a file out of the way under a name no earlier copy has taken (file.damaged,
+// file.damaged2, ...), so that every such file stays there to be looked at.
+std::optional<fs::path> MoveAside(const fs::path& file, const std::string& suffix,
+                                  std::string* error) {
+    fs::path aside;
+    for (int n = 1; n <= kMaxAsideCopies; ++n) {
+        aside = file;
+        aside += n == 1 ? suffix : suffix + std::to_string(n);
+        if (!Exists(aside)) break;
+    }
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (ec) {
+        *error = ec.message();
+        return std::nullopt;
+    }
+    return aside;
+}
+
+std::string WriteRecord(const fs::path& file, const PlayerData& record) {
+    const std::string bytes = ToNrbf(record);
+    if (bytes.empty()) return "the record could not be serialised";
+    std::string error;
+    if (!WriteFileAtomic(file, bytes, &error)) return error;
+    return {};
+}
+
+bool FlowerComplete(const std::vector<int>& s) {
+    return s.size() >= 4 && s[0] == 1 && s[1] == 1 && s[2] == 1 && s[3] == 1;
+}
+
+}  // namespace
+
+GameDataControl::GameDataControl() {
+    SetInitialValues();
+}
 
 void GameDataControl::Awake() {
+    if (PlayerPrefs::GetInt(kFirstTimeKey, 0) == 0) {
+        PlayerPrefs::SetInt(kFirstTimeKey, kFirstTimeDone);
+        Debug::Log("First Time Opening Game!");
+        KeepSaveFromBeforeFirstRun();
+        ResetPlayerData();
+        resetLoaded = true;
+    }
     if (!gdControl) {
         gdControl = this;
         DontDestroyOnLoad(gameObject());
+        if (!resetLoaded) LoadPlayerData();
     } else if (gdControl != this) {
         Destroy(gameObject());
     }
+}
+
+void GameDataControl::KeepSaveFromBeforeFirstRun() {
+    // The preferences and the save live in different folders, so a first run can meet the
+    // progress of earlier runs; the reset would replace it and the next save its backup.
+    const fs::path file = SaveFilePath();
+    if (!Exists(file)) return;
+    std::string error;
+    const std::optional<fs::path> aside = MoveAside(file, kBeforeFirstRunSuffix, &error);
+    if (aside) {
+        Debug::LogWarning("Player Data file " + Quoted(file) +
+                          " was there before the first run; kept as " + Quoted(*aside));
+    } else {
+        Debug::LogWarning("Player Data file " + Quoted(file) +
+                          " was there before the first run and could not be kept aside (" + error +
+                          "); the reset keeps it as the backup");
+    }
+}
+
+void GameDataControl::Start() {
+    if (gdControl != this) return;  // a copy that is on its way out
+    Debug::Log(Application::persistentDataPath());
 }
 
 void GameDataControl::OnDestroy() {
@@ -23,20 +130,181 @@ void GameDataControl::OnDestroy() {
 }
 
 void GameDataControl::SetInitialValues() {
-    coinsEarned = coinsSpent = coinsTotal = 0;
-    blocksUnlocked.assign(21, 0);
-    blocksUnlocked[0] = 1;
-    all_level_results.clear();
-    for (int b = 0; b < 21; ++b) all_level_results.emplace_back(b < 4 ? 10 : 20, 0);
-    blockSecretsUnlocked.assign(20, std::vector<int>(8, 0));
-    hardUnlocked = extraBlock1Unlocked = false;
-    daily_level_results.assign(10, 0);
-    daily_easyLevel_Indexes.assign(5, 0);
-    daily_hardLevel_Indexes.assign(5, 0);
-    extra_level_block_1_results.assign(20, 0);
-    profile_puzzlesSolved = 0;
-    themes.assign(20, 0);
-    themes[0] = 2;
+    InstallPlayerData(PlayerData::Initial());
+}
+
+fs::path GameDataControl::SaveFilePath() {
+    return fs::path(Application::persistentDataPath() + kSaveFileName);
+}
+
+PlayerData GameDataControl::ToPlayerData() const {
+    PlayerData d;
+    d.coinsEarned = coinsEarned;
+    d.coinsSpent = coinsSpent;
+    d.coinsTotal = coinsTotal;
+    d.blocksUnlocked = blocksUnlocked;
+    d.all_level_results = all_level_results;
+    d.blockSecretsUnlocked = blockSecretsUnlocked;
+    d.hardUnlocked = hardUnlocked;
+    d.extraBlock1Unlocked = extraBlock1Unlocked;
+    d.daily_level_results = daily_level_results;
+    d.daily_easyLevel_Indexes = daily_easyLevel_Indexes;
+    d.daily_hardLevel_Indexes = daily_hardLevel_Indexes;
+    d.extra_level_block_1_results = extra_level_block_1_results;
+    d.profile_puzzlesSolved = profile_puzzlesSolved;
+    d.themes = themes;
+    d.hasThemes = true;
+    d.listShapes = listShapes;
+    return d;
+}
+
+void GameDataControl::InstallPlayerData(const PlayerData& d) {
+    coinsEarned = d.coinsEarned;
+    coinsSpent = d.coinsSpent;
+    coinsTotal = d.coinsTotal;
+    blocksUnlocked = d.blocksUnlocked;
+    all_level_results = d.all_level_results;
+    blockSecretsUnlocked = d.blockSecretsUnlocked;
+    hardUnlocked = d.hardUnlocked;
+    extraBlock1Unlocked = d.extraBlock1Unlocked;
+    daily_level_results = d.daily_level_results;
+    daily_easyLevel_Indexes = d.daily_easyLevel_Indexes;
+    daily_hardLevel_Indexes = d.daily_hardLevel_Indexes;
+    extra_level_block_1_results = d.extra_level_block_1_results;
+    profile_puzzlesSolved = d.profile_puzzlesSolved;
+    themes = d.hasThemes ? d.themes : PlayerData::InitialThemes();
+    listShapes = d.listShapes;
+}
+
+bool GameDataControl::SavePlayerData() {
+    const fs::path file = SaveFilePath();
+    const PlayerData record = ToPlayerData();
+    std::string error;
+    // The reader refuses such a record, so writing it would turn the next start's load into
+    // a recovery from the backup and lose this save and the one before.
+    if (!CheckListLengths(record, &error)) {
+        Debug::LogError("Player Data not saved to " + Quoted(file) + ": " + error +
+                        "; the file keeps the last save");
+        return false;
+    }
+    error = WriteRecord(file, record);
+    if (!error.empty()) {
+        Debug::LogError("Player Data not saved: " + error + "; the file keeps the last save");
+        return false;
+    }
+    Debug::Log("Saved Player Data To Local File");
+    return true;
+}
+
+void GameDataControl::LoadPlayerData() {
+    LoadFromFile(true);
+}
+
+void GameDataControl::LoadFromFile(bool mayRecreate) {
+    const fs::path file = SaveFilePath();
+    std::optional<PlayerData> record;
+    if (Exists(file)) {
+        std::string reason;
+        record = ReadRecord(file, &reason);
+        if (!record && !mayRecreate) {
+            // Only the reset's own read-back gets here: the initial values stand in.
+            Debug::LogError("Player Data file " + Quoted(file) + " cannot be read back (" + reason +
+                            "); playing on with the initial values");
+            InstallPlayerData(PlayerData::Initial());
+            return;
+        }
+        if (!record) record = RecoverFromBackup(file, reason);
+    } else if (!mayRecreate) {
+        Debug::LogError("Player Data file " + Quoted(file) +
+                        " is missing right after the reset; playing on with the initial values");
+        InstallPlayerData(PlayerData::Initial());
+        return;
+    }
+
+    if (!record) {
+        Debug::Log("No Player Data found re-creating Player Data");
+        ResetPlayerData();
+        if (Engine::Exists() && SceneManager::GetActiveScene().buildIndex() >= 0) {
+            SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex());
+        }
+        return;
+    }
+
+    if (!record->hasThemes) {
+        PlayerData upgraded = *record;
+        AddCosmeticData(upgraded);
+        std::string reason;
+        std::optional<PlayerData> reread;
+        if (AddingCosmeticData(*record)) reread = ReadRecord(file, &reason);
+        // Should the upgraded file not read back, the upgrade made in memory still holds.
+        record = reread ? std::move(reread) : std::move(upgraded);
+    }
+    InstallPlayerData(*record);
+    Debug::Log("Loaded Player Data from Local File");
+}
+
+std::optional<PlayerData> GameDataControl::RecoverFromBackup(const fs::path& file,
+                                                             const std::string& reason) {
+    std::string message = "Player Data file " + Quoted(file) + " cannot be read (" + reason + ")";
+    std::string moveError;
+    const std::optional<fs::path> aside = MoveAside(file, kDamagedSuffix, &moveError);
+    message +=
+        aside ? "; kept as " + Quoted(*aside) : "; it could not be moved aside (" + moveError + ")";
+
+    const fs::path backup = BackupPathFor(file);
+    std::string backupReason = "there is none";
+    std::string backupBytes;
+    std::optional<PlayerData> restored;
+    if (Exists(backup)) restored = ReadRecord(backup, &backupReason, &backupBytes);
+    if (!restored) {
+        message +=
+            "; the backup " + Quoted(backup) + " cannot be used either (" + backupReason + ")";
+        // Kept aside too, or the next save would replace it with the fresh profile.
+        if (Exists(backup)) {
+            const std::optional<fs::path> backupAside =
+                MoveAside(backup, kDamagedSuffix, &moveError);
+            message += backupAside ? "; kept as " + Quoted(*backupAside)
+                                   : "; it could not be moved aside (" + moveError + ")";
+        }
+        Debug::LogError(message + "; starting a new profile");
+        return std::nullopt;
+    }
+
+    // Back under the save file's name at once, so the next start finds it even when nothing is
+    // saved before then. A damaged file that could not be moved aside is left as it is.
+    if (aside) {
+        std::string writeError;
+        if (!WriteFileAtomic(file, backupBytes, &writeError, /*keepBackup=*/false)) {
+            message += "; the backup could not be written back (" + writeError + ")";
+        }
+    }
+    Debug::LogWarning(message + "; loaded the previous save from the backup " + Quoted(backup));
+    return restored;
+}
+
+void GameDataControl::ResetPlayerData() {
+    const PlayerData initial = PlayerData::Initial();
+    const std::string error = WriteRecord(SaveFilePath(), initial);
+    if (!error.empty()) {
+        Debug::LogError("Player Data could not be reset in the local file: " + error +
+                        "; playing on with the initial values");
+        InstallPlayerData(initial);
+        return;
+    }
+    Debug::Log("Reset Player Data in Local File");
+    LoadFromFile(false);
+}
+
+bool GameDataControl::AddingCosmeticData(const PlayerData& oldData) {
+    Debug::Log("No Cosmetic Data, Adding Cosmetic Data");
+    PlayerData upgraded = oldData;
+    AddCosmeticData(upgraded);
+    const std::string error = WriteRecord(SaveFilePath(), upgraded);
+    if (!error.empty()) {
+        Debug::LogError("Player Data could not be upgraded in the local file: " + error);
+        return false;
+    }
+    return true;
 }
 
 void GameDataControl::AddCoins(int amount) {
@@ -44,12 +312,13 @@ void GameDataControl::AddCoins(int amount) {
     coinsTotal += amount;
 }
 
-void GameDataControl::AddPuzzleSolved() { ++profile_puzzlesSolved; }
+void GameDataControl::AddPuzzleSolved() {
+    ++profile_puzzlesSolved;
+}
 
 int GameDataControl::GetFlowersCompleted() const {
     int n = 0;
-    for (const auto& s : blockSecretsUnlocked)
-        if (s.size() >= 4 && s[0] == 1 && s[1] == 1 && s[2] == 1 && s[3] == 1) ++n;
+    for (const auto& s : blockSecretsUnlocked) n += FlowerComplete(s);
     return n;
 }
 
@@ -62,8 +331,7 @@ int GameDataControl::GetThemesOwned() const {
 std::vector<int> GameDataControl::GetFullSecretsUnlocked() const {
     std::vector<int> out(20, 0);
     for (size_t i = 0; i < blockSecretsUnlocked.size() && i < out.size(); ++i) {
-        const auto& s = blockSecretsUnlocked[i];
-        out[i] = s.size() >= 4 && s[0] == 1 && s[1] == 1 && s[2] == 1 && s[3] == 1;
+        out[i] = FlowerComplete(blockSecretsUnlocked[i]);
     }
     return out;
 }
@@ -74,4 +342,21 @@ std::vector<int>* GameDataControl::SecretsOfBlock(int block) {
     return &blockSecretsUnlocked[index];
 }
 
-void GameDataControl::SavePlayerData() { Debug::Log("Saved Player Data To Local File"); }
+void GameDataControl::PrintSecretResults() const {
+    for (size_t i = 0; i < blockSecretsUnlocked.size(); ++i) {
+        std::string line = "Block " + std::to_string(i) + " Secret Results ";
+        for (size_t j = 0; j < blockSecretsUnlocked[i].size(); ++j) {
+            if (j > 0) line += ' ';
+            line += std::to_string(blockSecretsUnlocked[i][j]);
+        }
+        Debug::Log(line);
+    }
+}
+
+void GameDataControl::PrintAllLevelResults() const {
+    for (size_t i = 0; i < all_level_results.size(); ++i) {
+        std::string line = "Block " + std::to_string(i) + " All Level Results ";
+        for (int result : all_level_results[i]) line += std::to_string(result);
+        Debug::Log(line);
+    }
+}

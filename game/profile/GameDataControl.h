@@ -1,10 +1,15 @@
 // The single owner of the player's progress for the whole run: coins, blocks, results, secrets,
-// dailies and themes.
+// dailies and themes, and the local save file they live in between runs.
 #pragma once
 
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "game/profile/PlayerData.h"
 
 class GameDataControl : public engine::Behaviour {
 public:
@@ -25,12 +30,36 @@ public:
     int profile_puzzlesSolved = 0;
     std::vector<int> themes;
     bool resetLoaded = false;
+    // How each list lay in the file it was loaded from; a record loaded and saved unchanged
+    // then writes the same bytes it was read from.
+    std::map<std::string, NrbfListShape> listShapes;
 
     GameDataControl();
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     void SetInitialValues();
+
+    // The save file: the data directory followed by "/redoVuroPlayerData2.dat".
+    static std::filesystem::path SaveFilePath();
+
+    // Writes the record through a temporary file, keeping the previous save as the backup.
+    // A record whose lists have lengths the game cannot index is refused, and so is a write
+    // that fails: the error is logged, the last good save stays, and false comes back.
+    bool SavePlayerData();
+    // Reads the save file into the fields. A missing file is re-created with the initial
+    // values and the active scene reloaded. A file that cannot be read is moved aside as
+    // file.damaged (numbered when that name is taken) and the backup loaded in its place; only
+    // when the backup is no good either is the file re-created as if it were missing.
+    void LoadPlayerData();
+    // Writes the initial values and loads them back. If they cannot be written they are put
+    // in place all the same, so play goes on with a fresh profile.
+    void ResetPlayerData();
+    // Writes the record read from a file saved before themes existed, with the initial themes
+    // added. False (and the error logged) when the file could not be written.
+    bool AddingCosmeticData(const PlayerData& oldData);
+
     void AddCoins(int amount);
     void AddPuzzleSolved();
     int GetFlowersCompleted() const;
@@ -38,5 +67,20 @@ public:
     std::vector<int> GetFullSecretsUnlocked() const;
     // The secret list of a campaign block: index 0 for blocks 1 and 2, block - 2 after that.
     std::vector<int>* SecretsOfBlock(int block);
-    void SavePlayerData();
+
+    void PrintSecretResults() const;
+    void PrintAllLevelResults() const;
+
+    // The fields as a record to save, and a record's values put in place of the fields.
+    PlayerData ToPlayerData() const;
+    void InstallPlayerData(const PlayerData& data);
+
+private:
+    // mayRecreate is false for the load that follows a reset: if the file just written cannot
+    // be read back, the reset must not recurse or fall back to the backup it just replaced.
+    void LoadFromFile(bool mayRecreate);
+    // A save found at the first run is moved to file.before-first-run before the reset.
+    void KeepSaveFromBeforeFirstRun();
+    std::optional<PlayerData> RecoverFromBackup(const std::filesystem::path& file,
+                                                const std::string& reason);
 };

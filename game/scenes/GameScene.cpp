@@ -2,6 +2,7 @@
 // router, the shared instances it brings along, and the level catalogue from content/levels.
 #include "game/scenes/GameScene.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -15,12 +16,22 @@
 #include "game/board/LevelManager.h"
 #include "game/board/ScreenShake.h"
 #include "game/profile/GameDataControl.h"
+#include "game/profile/PlayTimerMechanics.h"
 #include "game/scenes/GameSceneContent.h"
 #include "game/scenes/GameSceneInterface.h"
 #include "game/shell/SoundManager.h"
+#include "game/squares/BlueHouses_Theme.h"
+#include "game/squares/End_Theme.h"
+#include "game/squares/Grass_Theme.h"
 #include "game/squares/HelpMenuMechanics.h"
+#include "game/squares/Key_Theme.h"
+#include "game/squares/PinchZoom.h"
 #include "game/squares/RayCastForSquares.h"
+#include "game/squares/RedHouses_Theme.h"
 #include "game/squares/SquareMechanics.h"
+#include "game/squares/Start_Theme.h"
+#include "game/squares/Water_Theme.h"
+#include "game/themes/ThemeCatalogue.h"
 #include "game/themes/ThemeManager.h"
 
 using namespace engine;
@@ -41,9 +52,10 @@ GameObject* Child(GameObject& parent, const std::string& name, bool active = tru
     return o;
 }
 
-SpriteRenderer* Picture(GameObject& o, const std::string& themePiece, bool enabled = true) {
+// A picture slot; themed slots stay empty until the square's themed piece fills them.
+SpriteRenderer* Picture(GameObject& o, const Sprite& sprite = {}, bool enabled = true) {
     auto* r = o.AddComponent<SpriteRenderer>();
-    r->sprite = ThemeSprite(themePiece);
+    r->sprite = sprite;
     r->sortingLayerName = kBoardSortingLayer;
     r->SetEnabled(enabled);
     return r;
@@ -70,48 +82,82 @@ Material KeyMaterial(int key, int which) {
     return {which == 1 ? "effects/key_shine" : "effects/key_dust", c};
 }
 
+// The bounce squashes the square's pieces (its sign, post or house, and its key, water or start
+// tile) on a press, restores them on the release, and pops them when a key is taken.
+void AddBounce(GameObject& square, GameObject& bouncer) {
+    auto* animator = bouncer.AddComponent<Animator>();
+    const std::pair<int, const char*> parts[] = {{kDisplayChild, "display"}, {kPieceChild, "piece"}};
+    for (auto [child, layer] : parts) {
+        Transform* part = square.transform().GetChild(child);
+        if (!part) continue;
+        animator->OnTrigger("BounceDown",
+                            AnimatorTween::LocalScale(*part, kPressedScale, kBounceDownSeconds),
+                            layer);
+        animator->OnTrigger("BounceUp",
+                            AnimatorTween::LocalScale(*part, Vector3::one(), kBounceUpSeconds),
+                            layer);
+        Handle<Transform> target(part);
+        animator->OnTrigger("Bounce", AnimatorTween::Custom(kKeyBounceSeconds, [target](float t) {
+                                if (!target) return;
+                                float s = 1 + kKeyBounceGrowth * std::sin(3.14159265f * t);
+                                target->localScale = t >= 1 ? Vector3::one() : Vector3{s, s, 1};
+                            }),
+                            layer);
+    }
+}
+
 // One template per square kind, all with the same children so that the board and the squares
 // can address them by index (see SquareChild).
 Prefab SquareTemplate(const SquareKind& kind) {
     return Prefab{"Square_" + kind.name, [kind](GameObject& root) {
         root.layer = LayerMask::NameToLayer(kSquareLayer);
         root.tag = kSquareTag;
-        Picture(root, "square_" + kind.name);
+        Picture(root, ThemeSprite("square_" + kind.name));
         auto* box = root.AddComponent<BoxCollider2D>();
         box->size = {kOpenTouchBox, kOpenTouchBox};
         if (kind.blue) box->size = {1, 1};
         box->SetEnabled(false);  // switched on when the board is set up
 
+        // Child 0: three grass variants, each with its dirt (child 0) and trimmed edges; all off
+        // until the dressing picks a variant and the borders it needs.
         GameObject* grass = Child(root, "GrassTiles");
         for (int v = 1; v <= 3; ++v) {
             GameObject* tile = Child(*grass, "GrassTile" + std::to_string(v));
-            Picture(*tile, "grass" + std::to_string(v), false);
+            Picture(*tile, {}, false);
             for (const char* edge : {"Bottom", "Left", "Right", "Top"}) {
                 GameObject* e = Child(*tile, edge, false);
-                Picture(*e, std::string("grass_edge_") + edge);
+                Picture(*e);
+                const std::string side = edge;
+                if (side == "Left") e->transform().localEulerAngles = {0, 0, 90};
+                if (side == "Right") e->transform().localEulerAngles = {0, 0, -90};
             }
         }
 
-        GameObject* display = Child(root, kind.red || kind.green ? "House" : "Display",
-                                    !(kind.red || kind.green));
-        if (kind.start) Picture(*Child(*display, "StartSign"), "start_sign");
+        // Child 1: the start sign, the end post, or the holder of the house, which the reveal
+        // shows after its square has grown in.
+        const bool house = kind.red || kind.green;
+        GameObject* display = Child(root, house ? "House" : "Display", !house);
+        if (kind.start) Picture(*Child(*display, "StartSign"));
         GameObject* endPost = nullptr;
         if (kind.end) {
             endPost = Child(*display, "EndPost");
-            Picture(*endPost, "end_sign_empty");
+            Picture(*endPost);
         }
-        if (kind.red || kind.green) Picture(*Child(*display, "HouseArt"), kind.red ? "house_red" : "house_blue");
 
-        GameObject* piece = Child(root, kind.coin ? "coin" : kind.orange ? "Water" : kind.start ? "StartTile" : "Markers");
+        // Child 2: the key with its shadow, the water, the start tile, or the markers' holder.
+        GameObject* piece = Child(root, kind.coin     ? "coin"
+                                        : kind.orange ? "Water"
+                                        : kind.start  ? "StartTile"
+                                                      : "Markers");
         SpriteRenderer* startTile = nullptr;
         if (kind.coin) {
-            Picture(*piece, "key");
-            Picture(*Child(*piece, "Key"), "key");
-            Picture(*Child(*piece, "KeyShadow"), "key_shadow");
+            Picture(*piece);  // takes the row order at creation; the key and shadow follow it
+            Picture(*Child(*piece, "Key"));
+            Picture(*Child(*piece, "KeyShadow"));
         } else if (kind.orange) {
-            Picture(*Child(*piece, "WaterArt"), "water");
+            Picture(*Child(*piece, "WaterArt"));
         } else if (kind.start) {
-            startTile = Picture(*Child(*piece, "StartRoad"), "road/start_middle");
+            startTile = Picture(*Child(*piece, "StartRoad"));
         }
 
         Material startGlow{"effects/start_glow", {0.6f, 1, 1, 0}};
@@ -132,10 +178,9 @@ Prefab SquareTemplate(const SquareKind& kind) {
         else Child(root, "Effect5");
 
         GameObject* roadObject = Child(root, "Road");
-        SpriteRenderer* roadRenderer = Picture(*roadObject, "road/top_middle", false);
-        Child(root, "DebriLayoutGRP");
-        GameObject* bounce = Child(root, "Bounce");
-        bounce->AddComponent<Animator>();
+        SpriteRenderer* roadRenderer = Picture(*roadObject, {}, false);
+        Child(root, kDebriAnchor);
+        AddBounce(root, *Child(root, "Bounce"));
 
         auto* s = root.AddComponent<SquareMechanics>();
         s->start = kind.start;
@@ -169,6 +214,15 @@ Prefab SquareTemplate(const SquareKind& kind) {
                                    r->sprite = cross;
                                    r->color.a = 0.8f;
                                }};
+
+        // The themed pieces fetch their pictures from the equipped theme when the square starts.
+        root.AddComponent<Grass_Theme>();
+        if (kind.orange) root.AddComponent<Water_Theme>();
+        if (kind.coin) root.AddComponent<Key_Theme>();
+        if (kind.start) root.AddComponent<Start_Theme>();
+        if (kind.end) root.AddComponent<End_Theme>();
+        if (kind.green) root.AddComponent<BlueHouses_Theme>();
+        if (kind.red) root.AddComponent<RedHouses_Theme>();
     }};
 }
 
@@ -235,7 +289,8 @@ void FillColorMappings(CreateBoard& board, const fs::path& paletteFile) {
 void AddSharedInstances() {
     GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     GameObject::Create("GameDataControl")->AddComponent<GameDataControl>();
-    GameObject::Create("ThemeManager")->AddComponent<ThemeManager>();
+    GameObject::Create("PlayTimerMechanics")->AddComponent<PlayTimerMechanics>();
+    FillThemeCatalogue(*GameObject::Create("ThemeManager")->AddComponent<ThemeManager>());
     GameObject::Create("SoundManager")->AddComponent<SoundManager>();
 }
 
@@ -243,22 +298,33 @@ void BuildGameScene() {
     AddSharedInstances();
     const fs::path content = Application::contentPath();
 
+    // The board comes first: it places the camera when it starts, before the zoom reads it.
+    GameObject* boardObject = GameObject::Create(kBoardObject);
+    auto* board = boardObject->AddComponent<CreateBoard>();
+
     GameObject* holder = GameObject::Create(kCameraHolder);
     GameObject* camera = GameObject::Create("Main Camera", &holder->transform());
     camera->tag = "MainCamera";
     camera->AddComponent<Camera>();
     auto* shake = camera->AddComponent<ScreenShake>();
+    auto* zoom = camera->AddComponent<PinchZoom>();
+    zoom->gameBoard = board;
+    zoom->cameraHolder = holder;
+    zoom->cameraHolderOffset = kCameraHolderOffset;
+    zoom->zoomSpeed = kZoomSpeed;
+    zoom->zoomEaseOut = kZoomEaseOut;
+    zoom->panXEaseOut = zoom->panYEaseOut = kPanEaseOut;
+    zoom->easeCurve = WinGlideCurve;
 
     GameObject* help = GameObject::Create("HelpMenu");
     auto* helpMenu = help->AddComponent<HelpMenuMechanics>();
 
-    GameObject* boardObject = GameObject::Create(kBoardObject);
-    auto* board = boardObject->AddComponent<CreateBoard>();
     board->borderSize = kBorderSize;
     board->hintPercentageShown = kHintPercentageShown;
     board->cameraHolder = holder;
     board->screenShake = shake;
     board->helpMenu = helpMenu;
+    board->pinchZoom = zoom;
     FillLevelCatalogue(*board, content / "levels");
     FillColorMappings(*board, content / "levels" / "palette.csv");
     board->levelOverride = NextLevelOverride();

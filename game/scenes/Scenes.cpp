@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/platform/headless/ScriptDriver.h"
+#include "game/profile/ProfileDriver.h"
 #include "game/scenes/BoardDriver.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneContent.h"
@@ -31,4 +32,5 @@ void RegisterGameScenes(Engine& engine, const GameOptions& options) {
 
 void AddSceneDriverCommands(ScriptDriver& driver, const GameOptions&) {
     AddBoardDriverCommands(driver);
+    AddProfileDriverCommands(driver);
 }

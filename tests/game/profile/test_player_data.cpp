@@ -4,71 +4,14 @@
 
 #include <climits>
 #include <cstdint>
-#include <fstream>
-#include <map>
-#include <sstream>
 
 #include "game/profile/Nrbf.h"
 #include "game/profile/PlayerData.h"
+#include "tests/game/profile/SaveFiles.h"
 
 namespace {
 
-std::string ReadFixture(const std::string& name) {
-    std::ifstream in(std::string(TG_FIXTURES_DIR) + "/nrbf/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << "missing fixture " << name;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-using Fields = std::map<std::string, std::string>;
-
-// The expected-value files hold "name=value" tokens separated by blanks and line ends.
-Fields ParseExpected(const std::string& text) {
-    Fields fields;
-    std::istringstream in(text);
-    std::string token;
-    while (in >> token) {
-        std::size_t eq = token.find('=');
-        EXPECT_NE(eq, std::string::npos) << token;
-        fields[token.substr(0, eq)] = token.substr(eq + 1);
-    }
-    return fields;
-}
-
-std::string Join(const std::vector<int>& list) {
-    std::string text;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i) text += ',';
-        text += std::to_string(list[i]);
-    }
-    return text;
-}
-
-// The record written the way the expected-value files write it.
-Fields Describe(const PlayerData& d) {
-    Fields f;
-    auto lists = [&f](const std::string& name, const std::vector<std::vector<int>>& v) {
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            f[name + "[" + std::to_string(i) + "]"] = Join(v[i]);
-        }
-    };
-    f["coinsEarned"] = std::to_string(d.coinsEarned);
-    f["coinsSpent"] = std::to_string(d.coinsSpent);
-    f["coinsTotal"] = std::to_string(d.coinsTotal);
-    f["blocksUnlocked"] = Join(d.blocksUnlocked);
-    lists("all_level_results", d.all_level_results);
-    lists("blockSecretsUnlocked", d.blockSecretsUnlocked);
-    f["hardUnlocked"] = d.hardUnlocked ? "True" : "False";
-    f["extraBlock1Unlocked"] = d.extraBlock1Unlocked ? "True" : "False";
-    f["daily_level_results"] = Join(d.daily_level_results);
-    f["daily_easyLevel_Indexes"] = Join(d.daily_easyLevel_Indexes);
-    f["daily_hardLevel_Indexes"] = Join(d.daily_hardLevel_Indexes);
-    f["extra_level_block_1_results"] = Join(d.extra_level_block_1_results);
-    f["profile_puzzlesSolved"] = std::to_string(d.profile_puzzlesSolved);
-    f["themes"] = d.hasThemes ? Join(d.themes) : "null";
-    return f;
-}
+using namespace savefiles;
 
 PlayerData Load(const std::string& bytes) {
     std::string error;
@@ -76,16 +19,6 @@ PlayerData Load(const std::string& bytes) {
     EXPECT_TRUE(data) << error;
     return data.value_or(PlayerData{});
 }
-
-struct Reference {
-    const char* file;
-    const char* expected;
-};
-constexpr Reference kReferences[] = {
-    {"fresh.dat", "fresh.expected.txt"},
-    {"played.dat", "played.expected.txt"},
-    {"old13.dat", "old13.expected-by-current-reader.txt"},
-};
 
 TEST(PlayerDataFile, ReferenceFilesReadWithTheValuesTheirWriterSaw) {
     for (const Reference& r : kReferences) {

@@ -1,0 +1,14 @@
+// Driver commands of the player profile: the JSON dump of the player data and play time.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class ScriptDriver;
+}
+
+// The 14 saved fields under their names, in the save file's order, then currentTimePlayed;
+// "player" is null while there is no player data owner, currentTimePlayed while no timer.
+nlohmann::ordered_json DumpPlayer();
+// Adds `dump player`.
+void AddProfileDriverCommands(engine::ScriptDriver& driver);

@@ -1,0 +1,247 @@
+// Art key resolution: drawing files, palettes with inheritance, colour placeholders, bleed.
+#include "engine/platform/sdl/ArtLibrary.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace engine::sdl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kThemePrefix = "themes/";
+constexpr int kMaxInheritDepth = 8;
+
+std::string Trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+bool IsHexColour(const std::string& v) {
+    if (v.size() != 4 && v.size() != 7) return false;
+    if (v[0] != '#') return false;
+    return std::all_of(v.begin() + 1, v.end(), [](unsigned char c) { return std::isxdigit(c); });
+}
+
+bool ReadFile(const fs::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+// "x y w h" with commas or spaces between the numbers.
+bool ParseBox(const std::string& text, float box[4]) {
+    std::string t = text;
+    std::replace(t.begin(), t.end(), ',', ' ');
+    std::istringstream in(t);
+    for (int i = 0; i < 4; ++i)
+        if (!(in >> box[i])) return false;
+    return box[2] > 0 && box[3] > 0;
+}
+
+std::optional<std::string> RootAttribute(const std::string& svg, const std::string& name) {
+    size_t root = svg.find("<svg");
+    if (root == std::string::npos) return std::nullopt;
+    size_t end = svg.find('>', root);
+    std::string tag = svg.substr(root, end == std::string::npos ? std::string::npos : end - root);
+    std::regex re("\\s" + name + "\\s*=\\s*\"([^\"]*)\"");
+    std::smatch m;
+    if (!std::regex_search(tag, m, re)) return std::nullopt;
+    return m[1].str();
+}
+
+}  // namespace
+
+ArtLibrary::ArtLibrary(fs::path artDir) : artDir_(std::move(artDir)) {}
+
+bool ArtLibrary::ValidKey(const std::string& key) {
+    if (key.empty() || key.front() == '/' || key.back() == '/') return false;
+    bool previousSlash = false;
+    for (char c : key) {
+        bool ok = std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '/';
+        if (!ok) return false;
+        if (c == '/' && previousSlash) return false;
+        previousSlash = c == '/';
+    }
+    return true;
+}
+
+std::string ArtLibrary::PaletteFor(const std::string& key) {
+    if (key.rfind(kThemePrefix, 0) != 0) return "common";
+    size_t slash = key.find('/', std::char_traits<char>::length(kThemePrefix));
+    if (slash == std::string::npos) return "common";
+    return key.substr(7, slash - 7);
+}
+
+std::optional<fs::path> ArtLibrary::DrawingFile(const std::string& key, std::string* error) const {
+    auto fail = [&](const std::string& why) -> std::optional<fs::path> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (!ValidKey(key)) return fail("the key is not a plain relative name");
+    fs::path own = artDir_ / (key + ".svg");
+    if (fs::is_regular_file(own)) return own;
+    if (key.rfind(kThemePrefix, 0) == 0) {
+        size_t slash = key.find('/', 7);
+        if (slash == std::string::npos || slash + 1 >= key.size())
+            return fail("a themed key needs a piece after the theme");
+        const std::string theme = key.substr(7, slash - 7);
+        if (!fs::is_regular_file(artDir_ / "palettes" / (theme + ".palette")))
+            return fail("no palette for the theme '" + theme + "'");
+        fs::path shared = artDir_ / "drawings" / (key.substr(slash + 1) + ".svg");
+        if (fs::is_regular_file(shared)) return shared;
+        return fail("neither " + own.string() + " nor " + shared.string() + " exists");
+    }
+    return fail(own.string() + " does not exist");
+}
+
+std::optional<ArtPalette> ArtLibrary::LoadPalette(const std::string& name, int depth,
+                                                  std::string* error) const {
+    auto fail = [&](const std::string& why) -> std::optional<ArtPalette> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (depth > kMaxInheritDepth) return fail("palette '" + name + "' inherits in a circle");
+    if (!ValidKey(name) || name.find('/') != std::string::npos)
+        return fail("bad palette name '" + name + "'");
+    fs::path file = artDir_ / "palettes" / (name + ".palette");
+    std::string text;
+    if (!ReadFile(file, text)) return fail("cannot read " + file.string());
+
+    ArtPalette palette;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    std::map<std::string, std::string> own;
+    while (std::getline(in, line)) {
+        ++number;
+        std::string t = Trim(line);
+        if (t.empty() || t.rfind("//", 0) == 0) continue;
+        size_t eq = t.find('=');
+        if (eq == std::string::npos)
+            return fail(file.string() + " line " + std::to_string(number) +
+                        ": expected NAME = VALUE");
+        std::string key = Trim(t.substr(0, eq)), value = Trim(t.substr(eq + 1));
+        if (key.empty() || value.empty())
+            return fail(file.string() + " line " + std::to_string(number) +
+                        ": expected NAME = VALUE");
+        if (key == "inherit") {
+            auto base = LoadPalette(value, depth + 1, error);
+            if (!base) return std::nullopt;
+            for (auto& [k, v] : base->colours) palette.colours[k] = v;
+            continue;
+        }
+        own[key] = value;
+    }
+    for (auto& [k, v] : own) palette.colours[k] = v;
+
+    // A value may name another colour; follow the names until a colour is reached.
+    for (auto& [k, v] : palette.colours) {
+        std::string value = v;
+        for (int hops = 0; !IsHexColour(value); ++hops) {
+            auto it = palette.colours.find(value);
+            if (hops > 16 || it == palette.colours.end())
+                return fail(file.string() + ": colour '" + k +
+                            "' is neither #rgb, #rrggbb nor a known name");
+            value = it->second;
+        }
+        v = value;
+    }
+    return palette;
+}
+
+const ArtPalette* ArtLibrary::Palette(const std::string& name, std::string* error) const {
+    auto it = palettes_.find(name);
+    if (it != palettes_.end()) return &it->second;
+    auto loaded = LoadPalette(name, 0, error);
+    if (!loaded) return nullptr;
+    return &palettes_.emplace(name, std::move(*loaded)).first->second;
+}
+
+std::vector<std::string> ArtLibrary::Themes() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(artDir_ / "palettes", ec)) {
+        if (e.path().extension() != ".palette") continue;
+        std::string stem = e.path().stem().string();
+        if (stem != "common") out.push_back(stem);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool ArtLibrary::FillColours(std::string& svg, const ArtPalette& palette, std::string* error) {
+    std::string out;
+    out.reserve(svg.size());
+    size_t pos = 0;
+    while (true) {
+        size_t open = svg.find("{{", pos);
+        if (open == std::string::npos) break;
+        size_t close = svg.find("}}", open + 2);
+        if (close == std::string::npos) {
+            if (error) *error = "a colour placeholder is not closed with }}";
+            return false;
+        }
+        std::string name = Trim(svg.substr(open + 2, close - open - 2));
+        auto it = palette.colours.find(name);
+        if (it == palette.colours.end()) {
+            if (error) *error = "the palette has no colour '" + name + "'";
+            return false;
+        }
+        out.append(svg, pos, open - pos);
+        out += it->second;
+        pos = close + 2;
+    }
+    out.append(svg, pos, std::string::npos);
+    svg = std::move(out);
+    return true;
+}
+
+ArtBleed ArtLibrary::BleedOf(const std::string& svg) {
+    float view[4], frame[4];
+    auto viewText = RootAttribute(svg, "viewBox");
+    auto frameText = RootAttribute(svg, "data-frame");
+    if (!viewText || !frameText || !ParseBox(*viewText, view) || !ParseBox(*frameText, frame))
+        return {};
+    // SVG's y grows downwards: the top margin is between the view's top and the frame's top.
+    return {(frame[0] - view[0]) / frame[2], (frame[1] - view[1]) / frame[3],
+            (view[0] + view[2] - frame[0] - frame[2]) / frame[2],
+            (view[1] + view[3] - frame[1] - frame[3]) / frame[3]};
+}
+
+std::optional<ArtDrawing> ArtLibrary::Resolve(const std::string& key, std::string* error) const {
+    auto file = DrawingFile(key, error);
+    if (!file) return std::nullopt;
+    ArtDrawing drawing;
+    drawing.file = *file;
+    if (!ReadFile(*file, drawing.svg)) {
+        if (error) *error = "cannot read " + file->string();
+        return std::nullopt;
+    }
+    if (drawing.svg.find("{{") != std::string::npos) {
+        drawing.palette = PaletteFor(key);
+        std::string why;
+        const ArtPalette* palette = Palette(drawing.palette, &why);
+        if (!palette) {
+            if (error) *error = why;
+            return std::nullopt;
+        }
+        if (!FillColours(drawing.svg, *palette, &why)) {
+            if (error) *error = file->string() + ": " + why + " (palette " + drawing.palette + ")";
+            return std::nullopt;
+        }
+    }
+    drawing.bleed = BleedOf(drawing.svg);
+    return drawing;
+}
+
+}  // namespace engine::sdl

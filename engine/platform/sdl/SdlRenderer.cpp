@@ -1,0 +1,341 @@
+// Drawing a frame with an SDL renderer: sorted world renderers, glows, images, fills, labels.
+#include "engine/platform/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Time.h"
+#include "engine/platform/sdl/DrawList.h"
+#include "engine/platform/sdl/TextLayout.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Particles.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kBurstGrowFrom = 0.6f, kBurstGrowBy = 0.8f;
+constexpr float kGlowPulse = 0.05f, kGlowPulsePeriod = 1.5f;
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+void Tint(SDL_Texture* t, Color c) {
+    SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(t, Byte(c.a));
+}
+
+// The whole drawing's rectangle for a sprite rectangle, widened by its bleed (mirrored with
+// the sprite).
+SDL_FRect WithBleed(SDL_FRect r, ArtBleed b, bool flipX, bool flipY) {
+    if (flipX) std::swap(b.left, b.right);
+    if (flipY) std::swap(b.top, b.bottom);
+    return {r.x - b.left * r.w, r.y - b.top * r.h, r.w * (1 + b.left + b.right),
+            r.h * (1 + b.top + b.bottom)};
+}
+
+SDL_Rect SnapToPixels(const SDL_FRect& r) {
+    int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    int x1 = static_cast<int>(std::lround(r.x + r.w)),
+        y1 = static_cast<int>(std::lround(r.y + r.h));
+    return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+}
+
+SDL_RendererFlip Flip(bool x, bool y) {
+    return static_cast<SDL_RendererFlip>((x ? SDL_FLIP_HORIZONTAL : 0) |
+                                         (y ? SDL_FLIP_VERTICAL : 0));
+}
+
+}  // namespace
+
+SDL_FRect CanvasRectToTarget(const Rect& r, float scale, Vector2 offset, int targetHeight) {
+    float x0 = r.x * scale + offset.x, y1 = (r.y + r.height) * scale + offset.y;
+    return {x0, static_cast<float>(targetHeight) - y1, r.width * scale, r.height * scale};
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const ArtLibrary& art)
+    : renderer_(renderer), textures_(renderer, art), fonts_(std::make_unique<FontLibrary>()) {}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, e] : texts_) SDL_DestroyTexture(e.texture);
+}
+
+void SdlRenderer::DrawFrame(int width, int height) {
+    ++frame_;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    Camera* camera = Engine::Exists() ? Camera::main() : nullptr;
+    Color bg = camera ? camera->backgroundColor : Color::black();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (camera) DrawWorld(*camera, width, height);
+    DrawCanvases(width, height);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+
+    textures_.EndFrame();
+    if (frame_ % 60 == 0) {
+        for (auto it = texts_.begin(); it != texts_.end();) {
+            if (frame_ - it->second.lastUsed > 600) {
+                SDL_DestroyTexture(it->second.texture);
+                it = texts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+void SdlRenderer::DrawWorld(const Camera& camera, int width, int height) {
+    Vector3 eye = camera.transform().position();
+    WorldView view{{eye.x, eye.y}, std::max(camera.orthographicSize, 1e-3f), width, height};
+    const float ppu = view.pixelsPerUnit();
+    const double now = Time::timeAsDouble();
+    std::set<InstanceId> shown;
+
+    for (const WorldDrawable& d : CollectWorldDrawables()) {
+        const Transform& t = d.sprite ? d.sprite->transform() : d.particles->transform();
+        Sprite sprite;
+        Color color;
+        bool flipX = false, flipY = false;
+        Vector3 scale = t.lossyScale();
+        if (d.sprite) {
+            sprite = d.sprite->sprite;
+            color = d.sprite->color;
+            flipX = d.sprite->flipX;
+            flipY = d.sprite->flipY;
+        } else {
+            // A glow or burst: the material's picture over one square, tinted by the material
+            // (its alpha is how far the glow has faded in), with a little motion of its own.
+            sprite = Sprite::Square(d.particles->material.key);
+            color = d.particles->material.color;
+            InstanceId id = d.particles->GetInstanceID();
+            shown.insert(id);
+            double start = firstSeen_.emplace(id, now).first->second;
+            float age = static_cast<float>(now - start);
+            auto* system = d.particles->gameObject()->GetComponent<ParticleSystem>();
+            float grow = 1;
+            if (system && !system->loop) {
+                float life = std::clamp(age / std::max(system->duration, 0.1f), 0.0f, 1.0f);
+                grow = kBurstGrowFrom + kBurstGrowBy * life;
+                color.a *= 1 - life;
+            } else {
+                grow = 1 + kGlowPulse * std::sin(2 * kPi * age / kGlowPulsePeriod);
+            }
+            scale = scale * grow;
+        }
+        WorldQuad q = QuadFor(sprite, t.position(), scale, t.WorldRotationZ(), flipX, flipY);
+        Vector2 topLeft = view.ToTarget({q.x, q.y + q.height});
+        SDL_FRect rect{topLeft.x, topLeft.y, q.width * ppu, q.height * ppu};
+        if (rect.w < 0.25f || rect.h < 0.25f) continue;
+        // Rasterise at least at the sprite's unscaled size, so growing pieces stay sharp.
+        Vector2 base = sprite.worldSize();
+        ArtTexture tex = textures_.Get(sprite.key, std::max(rect.w, base.x * ppu),
+                                       std::max(rect.h, base.y * ppu));
+        if (!tex.texture) continue;
+        SDL_FRect dst = WithBleed(rect, tex.bleed, q.flipX, q.flipY);
+        if (dst.x > width || dst.y > height || dst.x + dst.w < 0 || dst.y + dst.h < 0) {
+            if (q.rotation == 0) continue;
+        }
+        Vector2 pivot = view.ToTarget(q.pivot);
+        SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
+        Tint(tex.texture, color);
+        if (q.rotation == 0 && !q.flipX && !q.flipY) {
+            // Edges snap to whole pixels, so that two tiles that meet share the same pixel edge
+            // and no background shows between them.
+            SDL_Rect snapped = SnapToPixels(dst);
+            SDL_RenderCopy(renderer_, tex.texture, nullptr, &snapped);
+        } else {
+            SDL_RenderCopyExF(renderer_, tex.texture, nullptr, &dst, -q.rotation, &centre,
+                              Flip(q.flipX, q.flipY));
+        }
+    }
+    for (auto it = firstSeen_.begin(); it != firstSeen_.end();)
+        it = shown.count(it->first) ? std::next(it) : firstSeen_.erase(it);
+}
+
+void SdlRenderer::DrawCanvases(int width, int height) {
+    if (!Engine::Exists()) return;
+    for (Canvas* canvas : Canvas::CanvasesInDrawOrder()) {
+        if (!canvas->visible()) continue;
+        const float scale = canvas->scaleFactor();
+        const Vector2 offset = canvas->letterboxOffset();
+        for (Graphic* g : canvas->GraphicsInDrawOrder()) {
+            if (!g->isActiveAndEnabled()) continue;
+            auto* mask = g->GetComponent<Mask>();
+            if (mask && mask->isActiveAndEnabled() && !mask->showMaskGraphic) continue;
+            std::optional<Rect> clip = g->ClipRect();
+            if (clip) {
+                SDL_FRect c = CanvasRectToTarget(*clip, scale, offset, height);
+                SDL_Rect ci{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+                            static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
+                if (ci.w <= 0 || ci.h <= 0) continue;
+                SDL_RenderSetClipRect(renderer_, &ci);
+            } else {
+                SDL_RenderSetClipRect(renderer_, nullptr);
+            }
+            if (auto* image = dynamic_cast<UIImage*>(g))
+                DrawImage(*image, scale, offset, height);
+            else if (auto* text = dynamic_cast<Text*>(g))
+                DrawText(*text, scale, offset, height);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    (void)width;
+}
+
+void SdlRenderer::DrawImage(const UIImage& image, float scale, Vector2 offset, int height) {
+    Color color = image.drawColor();
+    if (color.a <= 0) return;
+    const Rect drawRect = image.DrawRect();
+    const SDL_FRect whole = CanvasRectToTarget(drawRect, scale, offset, height);
+    if (whole.w <= 0 || whole.h <= 0) return;
+    const bool filled = image.type == UIImage::Type::Filled;
+    if (filled && image.fillAmount() <= 0) return;
+
+    if (!image.sprite.valid()) {
+        SDL_FRect r = filled && image.fillMethod != UIImage::FillMethod::Radial360
+                          ? CanvasRectToTarget(image.FilledRect(), scale, offset, height)
+                          : whole;
+        SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b),
+                               Byte(color.a));
+        SDL_RenderFillRectF(renderer_, &r);
+        return;
+    }
+    ArtTexture tex = textures_.Get(image.sprite.key, whole.w, whole.h);
+    if (!tex.texture) return;
+    Tint(tex.texture, color);
+    if (filled && image.fillMethod == UIImage::FillMethod::Radial360) {
+        if (image.fillAmount() >= 1) {
+            SDL_RenderCopyF(renderer_, tex.texture, nullptr, &whole);
+        } else {
+            DrawRadial(tex.texture, whole, color, image.fillAmount(), image.fillOrigin,
+                       image.fillClockwise);
+        }
+        return;
+    }
+    if (filled) {
+        // Show the part of the picture that lies in the filled part of the rectangle.
+        const Rect part = image.FilledRect();
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex.texture, nullptr, nullptr, &tw, &th);
+        float u0 = (part.x - drawRect.x) / drawRect.width,
+              u1 = (part.xMax() - drawRect.x) / drawRect.width;
+        float v0 = (drawRect.yMax() - part.yMax()) / drawRect.height;
+        float v1 = (drawRect.yMax() - part.y) / drawRect.height;
+        SDL_Rect src{static_cast<int>(u0 * tw), static_cast<int>(v0 * th),
+                     std::max(1, static_cast<int>((u1 - u0) * tw)),
+                     std::max(1, static_cast<int>((v1 - v0) * th))};
+        SDL_FRect dst = CanvasRectToTarget(part, scale, offset, height);
+        SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
+        return;
+    }
+    SDL_FRect dst = WithBleed(whole, tex.bleed, false, false);
+    SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+}
+
+void SdlRenderer::DrawRadial(SDL_Texture* texture, const SDL_FRect& dst, Color color, float amount,
+                             int origin, bool clockwise) {
+    // A fan of triangles from the centre sweeping `amount` of a full turn from the origin side
+    // (0 bottom, 1 right, 2 top, 3 left), each point pushed out to the rectangle's edge.
+    const float startAngle[4] = {-kPi / 2, 0, kPi / 2, kPi};  // y up, counter-clockwise
+    float a0 = startAngle[std::clamp(origin, 0, 3)];
+    float sweep = 2 * kPi * std::clamp(amount, 0.0f, 1.0f) * (clockwise ? -1.0f : 1.0f);
+    const int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 48))));
+    SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    auto vertex = [&](float u, float v) {
+        return SDL_Vertex{{dst.x + u * dst.w, dst.y + v * dst.h}, c, {u, v}};
+    };
+    std::vector<SDL_Vertex> fan;
+    for (int i = 0; i < steps; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            float ang = a0 + sweep * static_cast<float>(i + k) / steps;
+            float dx = std::cos(ang), dy = std::sin(ang);
+            float reach = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+            if (k == 0) fan.push_back(vertex(0.5f, 0.5f));
+            fan.push_back(vertex(0.5f + dx * reach, 0.5f - dy * reach));
+        }
+    }
+    SDL_RenderGeometry(renderer_, texture, fan.data(), static_cast<int>(fan.size()), nullptr, 0);
+}
+
+SDL_Texture* SdlRenderer::TextTexture(const std::string& text, TTF_Font* font, int) {
+    auto key = std::make_pair(text, font);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!s) return nullptr;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+        if (!t) return nullptr;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        it = texts_.emplace(key, TextEntry{t, w, h, frame_}).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+}
+
+void SdlRenderer::DrawText(const Text& label, float scale, Vector2 offset, int height) {
+    if (!fonts_->ready() || label.text.empty()) return;
+    if (label.drawColor().a <= 0) return;
+    const Color tint = label.tint();
+    std::vector<TextRun> runs = label.Runs();
+    if (runs.empty()) return;
+    const std::string gameLanguage = PlayerPrefs::GetString("Language", "English");
+    const bool labelBold =
+        label.fontStyle == FontStyle::Bold || label.fontStyle == FontStyle::BoldAndItalic;
+    const bool labelItalic =
+        label.fontStyle == FontStyle::Italic || label.fontStyle == FontStyle::BoldAndItalic;
+
+    std::vector<TTF_Font*> fonts;
+    for (const TextRun& run : runs) {
+        int px = static_cast<int>(
+            std::lround((run.fontSize > 0 ? run.fontSize : label.fontSize) * scale));
+        fonts.push_back(fonts_->Get(label.font, FontLanguageFor(run.text, gameLanguage), px,
+                                    run.bold || labelBold, run.italic || labelItalic));
+    }
+    auto width = [&](const std::string& s, int run) -> float {
+        int w = 0, h = 0;
+        if (!fonts[run] || TTF_SizeUTF8(fonts[run], s.c_str(), &w, &h) != 0) return 0;
+        return static_cast<float>(w);
+    };
+    auto metrics = [&](int run) -> RunMetrics {
+        if (!fonts[run]) return {};
+        return {static_cast<float>(TTF_FontAscent(fonts[run])),
+                static_cast<float>(-TTF_FontDescent(fonts[run])),
+                static_cast<float>(TTF_FontLineSkip(fonts[run]))};
+    };
+    const Rect r = label.rectTransform()->WorldRect();
+    const SDL_FRect box = CanvasRectToTarget(r, scale, offset, height);
+    TextBox layoutBox{box.w, box.h, label.alignment, label.lineSpacing};
+    for (const PlacedText& p : LayoutText(runs, layoutBox, width, metrics)) {
+        TTF_Font* font = fonts[p.run];
+        if (!font || p.text.empty()) continue;
+        SDL_Texture* t = TextTexture(p.text, font, 0);
+        if (!t) continue;
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        // A run's colour already holds the label's colour (or its tag's); the button-state tint
+        // applies on top, as it does to images.
+        const Color& rc = runs[p.run].color;
+        Color c{rc.r * tint.r, rc.g * tint.g, rc.b * tint.b, rc.a * tint.a};
+        Tint(t, c);
+        SDL_FRect dst{std::round(box.x + p.x), std::round(box.y + p.y), static_cast<float>(w),
+                      static_cast<float>(h)};
+        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+    }
+}
+
+}  // namespace engine::sdl

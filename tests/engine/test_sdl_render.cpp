@@ -1,0 +1,226 @@
+// Tests of whole frames drawn off screen: world sprites through the camera, the missing-art
+// placeholder, letterboxed canvases with fills and masks, labels, and the frame read-back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+
+namespace engine::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+
+Color32 Px(const Image& image, int x, int y) {
+    return image.GetPixel(x, y);
+}  // y from the bottom
+
+bool Near(Color32 c, Color32 want, int tolerance = 6) {
+    return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+           std::abs(c.b - want.b) <= tolerance;
+}
+
+class OffscreenFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        art_ = fs::temp_directory_path() /
+               ("tg_render_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(art_ / "drawings");
+        fs::create_directories(art_ / "palettes");
+        std::ofstream(art_ / "palettes/meadow.palette") << "solid = #ff0000\n";
+        std::ofstream(art_ / "drawings/solid.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
+               R"(<rect width="10" height="10" fill="{{solid}}"/></svg>)";
+        // A post whose drawing reaches one whole square above its sprite's rectangle.
+        std::ofstream(art_ / "drawings/tall.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="20" viewBox="0 -10 10 20" data-frame="0 0 10 10">)"
+               R"(<rect y="-10" width="10" height="20" fill="#0000ff"/></svg>)";
+        Debug::ClearCaptured();
+        PlatformOptions options;
+        options.width = 200;
+        options.height = 400;
+        options.offscreen = true;
+        options.artDir = art_;
+        std::string error;
+        ASSERT_TRUE(platform_.Open(options, &error)) << error;
+        camera_ = GameObject::Create("Main Camera");
+        camera_->tag = "MainCamera";
+        auto* cam = camera_->AddComponent<Camera>();
+        cam->orthographicSize = 2;  // 400 px for 4 units: 100 px a unit
+        cam->backgroundColor = {0, 0, 0, 1};
+    }
+    void TearDown() override { fs::remove_all(art_); }
+
+    SpriteRenderer* Piece(const std::string& key, Vector3 at, int order = 0) {
+        GameObject* o = GameObject::Create(key);
+        o->transform().localPosition = at;
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->sprite = Sprite::Square(key);
+        r->sortingOrder = order;
+        return r;
+    }
+
+    fs::path art_;
+    Engine engine_;
+    SdlPlatform platform_{engine_};
+    GameObject* camera_ = nullptr;
+};
+
+TEST_F(OffscreenFrame, TheEngineLearnsTheTargetSizeAndTheFrameReadsBackBottomUp) {
+    EXPECT_EQ(engine_.screenWidth(), 200);
+    EXPECT_EQ(engine_.screenHeight(), 400);
+    Piece("themes/meadow/solid", {0, 1.5f, 0});  // the top quarter's middle square
+    Image shot = platform_.CaptureNow();
+    ASSERT_EQ(shot.width(), 200);
+    ASSERT_EQ(shot.height(), 400);
+    EXPECT_TRUE(Near(Px(shot, 100, 350), {255, 0, 0, 255}));  // near the top of the image
+    EXPECT_TRUE(Near(Px(shot, 100, 50), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(Px(shot, 20, 350), {0, 0, 0, 255}));  // a square is 100 px wide
+}
+
+TEST_F(OffscreenFrame, HigherOrdersDrawOverLowerOnesAndTheRenderHookTakesTheShot) {
+    Piece("themes/meadow/tall", {0, 0, 0}, 1);
+    Piece("themes/meadow/solid", {0, 0, 0}, 0);
+    platform_.CaptureNextFrame();
+    engine_.RunFrame(1.0 / 60);
+    auto shot = platform_.TakeCapture();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(Near(Px(*shot, 100, 200), {0, 0, 255, 255}));  // the tall post on top
+    // Its bleed reaches a square above the sprite's own rectangle, which ends at y = 250.
+    EXPECT_TRUE(Near(Px(*shot, 100, 320), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(Px(*shot, 100, 370), {0, 0, 0, 255}));
+    EXPECT_FALSE(platform_.TakeCapture());  // taken once
+}
+
+TEST_F(OffscreenFrame, MissingArtDrawsThePlaceholderAndIsLoggedOncePerKey) {
+    Piece("themes/meadow/nothing", {-0.5f, 0, 0});
+    Piece("themes/meadow/nothing", {0.5f, 0, 0});
+    platform_.CaptureNow();
+    Image shot = platform_.CaptureNow();
+    int lines = 0;
+    for (const auto& e : Debug::Captured())
+        lines += e.text.find("Art: no drawing for 'themes/meadow/nothing'") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    // The placeholder's frame is yellow and its checks magenta.
+    bool magenta = false, yellow = false;
+    for (int x = 0; x < 200; ++x) {
+        magenta = magenta || Near(Px(shot, x, 215), {255, 0, 255, 255}, 2);
+        yellow = yellow || Near(Px(shot, x, 215), {255, 230, 0, 255}, 2);
+    }
+    EXPECT_TRUE(magenta);
+    EXPECT_TRUE(yellow);
+}
+
+TEST_F(OffscreenFrame, ARotatedSpriteTurnsAboutItsPivot) {
+    SpriteRenderer* r = Piece("themes/meadow/tall", {0, 0, 0});
+    r->transform().localEulerAngles = {0, 0, -90};  // clockwise: the top now points right
+    Image shot = platform_.CaptureNow();
+    EXPECT_TRUE(Near(Px(shot, 170, 200), {0, 0, 255, 255}));  // the bleed, now to the right
+    EXPECT_TRUE(Near(Px(shot, 100, 320), {0, 0, 0, 255}));
+}
+
+class OffscreenCanvas : public OffscreenFrame {
+protected:
+    // An image covering `r` of the 1080 x 1920 reference canvas.
+    UIImage* Box(Rect r, Color c, GameObject* parent = nullptr) {
+        GameObject* o =
+            GameObject::Create("box", parent ? &parent->transform() : &canvas_->transform());
+        RectTransform* rt = RectTransform::Of(*o);
+        rt->SetAnchors({0, 0}, {0, 0});
+        rt->SetPivot({0, 0});
+        rt->SetSizeDelta(r.size());
+        rt->SetAnchoredPosition(r.min());
+        auto* image = o->AddComponent<UIImage>();
+        image->color = c;
+        image->raycastTarget = false;
+        return image;
+    }
+    void SetUp() override {
+        OffscreenFrame::SetUp();
+        canvas_ = GameObject::Create("Canvas");
+        canvas_->AddComponent<Canvas>();
+    }
+    GameObject* canvas_ = nullptr;
+};
+
+TEST_F(OffscreenCanvas, TheReferenceScreenIsFittedAndLetterboxed) {
+    // 200 x 400 is taller than 9:16: the canvas fits the width (scale 200/1080) and is centred.
+    Box({0, 0, 1080, 1920}, {0, 1, 0, 1});
+    Image shot = platform_.CaptureNow();
+    const float scale = 200.0f / 1080;
+    const int margin = static_cast<int>((400 - 1920 * scale) / 2);  // about 22 px top and bottom
+    EXPECT_TRUE(Near(Px(shot, 100, 200), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(Px(shot, 100, margin + 2), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(Px(shot, 100, margin - 3), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(Px(shot, 100, 400 - margin + 2), {0, 0, 0, 255}));
+}
+
+TEST_F(OffscreenCanvas, AHorizontalFillShowsOnlyItsShareAndAMaskClipsItsChildren) {
+    UIImage* bar = Box({0, 960, 1080, 480}, {1, 1, 1, 1});
+    bar->type = UIImage::Type::Filled;
+    bar->fillMethod = UIImage::FillMethod::Horizontal;
+    bar->SetFillAmount(0.5f);
+    UIImage* window = Box({0, 0, 540, 480}, {0, 0, 1, 1});
+    window->gameObject()->AddComponent<Mask>()->showMaskGraphic = false;
+    Box({0, 0, 1080, 480}, {1, 0, 0, 1}, window->gameObject());  // twice as wide as its mask
+    Image shot = platform_.CaptureNow();
+    const int y0 = 22;  // the letterbox margin
+    EXPECT_TRUE(Near(Px(shot, 50, y0 + 220), {255, 255, 255, 255}));
+    EXPECT_TRUE(Near(Px(shot, 150, y0 + 220), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(Px(shot, 50, y0 + 40), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(Px(shot, 150, y0 + 40), {0, 0, 0, 255}));  // clipped by the mask
+}
+
+TEST_F(OffscreenCanvas, ARadialFillCoversItsShareOfTheTurn) {
+    UIImage* dial = Box({0, 0, 1080, 1080}, {1, 1, 1, 1});
+    dial->sprite = Sprite::Square("themes/meadow/solid");
+    dial->type = UIImage::Type::Filled;
+    dial->fillMethod = UIImage::FillMethod::Radial360;
+    dial->fillOrigin = 2;  // from the top
+    dial->fillClockwise = true;
+    dial->SetFillAmount(0.25f);  // the top-right quarter
+    Image shot = platform_.CaptureNow();
+    // The dial spans x 0..200 and y 22..222 (bottom-up); its centre is (100, 122).
+    EXPECT_TRUE(Near(Px(shot, 160, 180), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(Px(shot, 40, 180), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(Px(shot, 160, 60), {0, 0, 0, 255}));
+}
+
+TEST_F(OffscreenCanvas, ALabelDrawsItsTextInItsColour) {
+    GameObject* o = GameObject::Create("label", &canvas_->transform());
+    RectTransform* rt = RectTransform::Of(*o);
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({0, 0});
+    auto* label = o->AddComponent<Text>();
+    label->text = "<color=#00ff00>Tollgrove</color> road";
+    label->fontSize = 200;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->color = {1, 1, 0, 1};
+    label->raycastTarget = false;
+    Image shot = platform_.CaptureNow();
+    int green = 0, yellow = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 200; ++x) {
+            Color32 c = Px(shot, x, y);
+            green += c.g > 200 && c.r < 60;
+            yellow += c.g > 200 && c.r > 200 && c.b < 60;
+        }
+    EXPECT_GT(green, 30) << "the tagged word";
+    EXPECT_GT(yellow, 15) << "the rest in the label's colour";
+}
+
+}  // namespace
+}  // namespace engine::sdl

@@ -1,4 +1,4 @@
-// The automatic player's speed on a 14 x 20 board: the fast walker against the plain reference
+// The automatic player's speed on 14 x 20 boards: the fast walker against the plain reference
 // walk and against drawing the same random numbers with no board at all.
 #include <benchmark/benchmark.h>
 
@@ -26,6 +26,18 @@ const Grid& BenchBoard() {
     return board;
 }
 
+// An open board with the start and end in opposite corners: long walks, where the cost of a
+// step shows without the cost of starting a walk.
+const Grid& OpenBoard() {
+    static const Grid board = [] {
+        Grid grid = Grid::Filled(14, 20, puzzle::Kind::Open);
+        grid.At(0, 0) = puzzle::Kind::Start;
+        grid.At(13, 19) = puzzle::Kind::End;
+        return grid;
+    }();
+    return board;
+}
+
 void Report(benchmark::State& state, int64_t walks, int64_t steps) {
     // An inverted rate reads as the time per step, printed with its unit (e.g. 10.9ns).
     state.counters["time_per_step"] = benchmark::Counter(
@@ -36,8 +48,8 @@ void Report(benchmark::State& state, int64_t walks, int64_t steps) {
         static_cast<double>(steps) / static_cast<double>(std::max<int64_t>(walks, 1));
 }
 
-void BM_FastWalker(benchmark::State& state) {
-    auto board = puzzle::WalkerBoard::Prepare(BenchBoard());
+void BM_FastWalker(benchmark::State& state, const Grid& (*grid)()) {
+    auto board = puzzle::WalkerBoard::Prepare(grid());
     Rng rng(42);
     int64_t walks = 0, steps = 0, wins = 0;
     for (auto _ : state) {
@@ -48,10 +60,10 @@ void BM_FastWalker(benchmark::State& state) {
     benchmark::DoNotOptimize(wins);
     Report(state, walks, steps);
 }
-BENCHMARK(BM_FastWalker);
+BENCHMARK_CAPTURE(BM_FastWalker, generated, BenchBoard);
 
-void BM_ReferenceWalker(benchmark::State& state) {
-    puzzle::fixtures::ReferenceWalker walker(BenchBoard(), BenchBoard().Count(puzzle::Kind::Key));
+void BM_ReferenceWalker(benchmark::State& state, const Grid& (*grid)()) {
+    puzzle::fixtures::ReferenceWalker walker(grid(), grid().Count(puzzle::Kind::Key));
     Rng rng(42);
     int64_t walks = 0, steps = 0, wins = 0;
     for (auto _ : state) {
@@ -62,7 +74,7 @@ void BM_ReferenceWalker(benchmark::State& state) {
     benchmark::DoNotOptimize(wins);
     Report(state, walks, steps);
 }
-BENCHMARK(BM_ReferenceWalker);
+BENCHMARK_CAPTURE(BM_ReferenceWalker, generated, BenchBoard);
 
 // The floor: the bounded draws the walks make, replayed from a log with nothing else to do.
 void BM_RandomDrawsOnly(benchmark::State& state) {
@@ -92,6 +104,8 @@ void BM_RandomDrawsOnly(benchmark::State& state) {
     Report(state, walks, steps);
 }
 BENCHMARK(BM_RandomDrawsOnly);
+BENCHMARK_CAPTURE(BM_FastWalker, open, OpenBoard);
+BENCHMARK_CAPTURE(BM_ReferenceWalker, open, OpenBoard);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <optional>
 
 #include "puzzle/Rng.h"
 #include "puzzle/Rules.h"
@@ -557,26 +558,16 @@ RoadSearch FindWith(Search& search, int64_t nodeCap) {
     return RoadSearch{found, search.Road(), search.CapHit(), search.Nodes()};
 }
 
-}  // namespace
-
-Solver::Solver(const Grid& grid, int64_t nodeCap) : grid_(grid), nodeCap_(nodeCap) {}
-
-RoadSearch Solver::FindRoad() const {
-    Search search(grid_, -1, -1);
-    return FindWith(search, nodeCap_);
-}
-
 // Any road first, which settles boards without one; then searches limited to ever longer roads
 // (iterative deepening), the first road within a limit being a shortest one. Limits rise by two
 // steps, or one where ends differ in colour, and stop below the road already in hand.
-RoadSearch Solver::ShortestRoad() const {
-    Search search(grid_, -1, -1);
-    RoadSearch best = FindWith(search, nodeCap_);
+RoadSearch ShortestWith(Search& search, const Grid& grid, int64_t nodeCap) {
+    RoadSearch best = FindWith(search, nodeCap);
     if (!best.found) return best;
     const int steps = static_cast<int>(best.road.size()) - 1;
-    const int rise = grid_.Count(Kind::End) > 1 ? 1 : 2;
+    const int rise = grid.Count(Kind::End) > 1 ? 1 : 2;
     for (int limit = search.RootBound(); limit < steps; limit += rise) {
-        const bool found = search.Run(Mode::Bounded, nodeCap_ - best.nodes, limit);
+        const bool found = search.Run(Mode::Bounded, nodeCap - best.nodes, limit);
         best.nodes += search.Nodes();
         if (search.CapHit()) {
             best.capHit = true;
@@ -590,6 +581,20 @@ RoadSearch Solver::ShortestRoad() const {
     return best;
 }
 
+}  // namespace
+
+Solver::Solver(const Grid& grid, int64_t nodeCap) : grid_(grid), nodeCap_(nodeCap) {}
+
+RoadSearch Solver::FindRoad() const {
+    Search search(grid_, -1, -1);
+    return FindWith(search, nodeCap_);
+}
+
+RoadSearch Solver::ShortestRoad() const {
+    Search search(grid_, -1, -1);
+    return ShortestWith(search, grid_, nodeCap_);
+}
+
 RoadCount Solver::CountRoads(int64_t maxRoads) const {
     if (maxRoads <= 0) return RoadCount{0, true, false, 0};
     Search search(grid_, -1, -1);
@@ -597,14 +602,32 @@ RoadCount Solver::CountRoads(int64_t maxRoads) const {
     return RoadCount{search.Count(), search.ReachedMax(), search.CapHit(), search.Nodes()};
 }
 
+namespace {
+
+// The search for roads through one square: a required square, or the one end a road must
+// finish on. Empty for a square no road can pass (off the board, or a start that is not the
+// road's start).
+std::optional<Search> SearchThrough(const Grid& grid, int square) {
+    if (square < 0 || square >= grid.Size()) return std::nullopt;
+    const Kind kind = grid.cells[square];
+    const bool isStart = kind == Kind::Start && grid.FindAll(Kind::Start).back() == square;
+    if (kind == Kind::Start && !isStart) return std::nullopt;
+    return std::optional<Search>(std::in_place, grid, kind == Kind::End || isStart ? -1 : square,
+                                 kind == Kind::End ? square : -1);
+}
+
+}  // namespace
+
 RoadSearch Solver::FindRoadThrough(int square) const {
-    if (square < 0 || square >= grid_.Size()) return {};
-    const Kind kind = grid_.cells[square];
-    const bool isStart = kind == Kind::Start && grid_.FindAll(Kind::Start).back() == square;
-    if (kind == Kind::Start && !isStart) return {};
-    Search search(grid_, kind == Kind::End || isStart ? -1 : square,
-                  kind == Kind::End ? square : -1);
-    return FindWith(search, nodeCap_);
+    std::optional<Search> search = SearchThrough(grid_, square);
+    if (!search) return {};
+    return FindWith(*search, nodeCap_);
+}
+
+RoadSearch Solver::ShortestRoadThrough(int square) const {
+    std::optional<Search> search = SearchThrough(grid_, square);
+    if (!search) return {};
+    return ShortestWith(*search, grid_, nodeCap_);
 }
 
 }  // namespace puzzle

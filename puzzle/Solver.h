@@ -49,6 +49,10 @@ public:
     RoadCount CountRoads(int64_t maxRoads) const;
     // A winning road through the square, if one exists.
     RoadSearch FindRoadThrough(int square) const;
+    // The shortest winning road through the square. A square that lies on no shortest road of
+    // the board has a longer answer here than ShortestRoad: that is how a hidden square is kept
+    // off the road a player finds first.
+    RoadSearch ShortestRoadThrough(int square) const;
 
 private:
     Grid grid_;

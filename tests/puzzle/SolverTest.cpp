@@ -87,6 +87,19 @@ TEST(Solver, AgreesWithEnumeratingEveryRoadOnSmallBoards) {
                 EXPECT_NE(std::find(through.road.begin(), through.road.end(), square),
                           through.road.end());
             }
+            // The shortest road through the square is the shortest enumerated one passing it.
+            size_t fewestThrough = SIZE_MAX;
+            for (const auto& road : all.wins) {
+                if (std::find(road.begin(), road.end(), square) != road.end()) {
+                    fewestThrough = std::min(fewestThrough, road.size());
+                }
+            }
+            const RoadSearch shortestThrough = solver.ShortestRoadThrough(square);
+            ASSERT_EQ(shortestThrough.found, fewestThrough != SIZE_MAX) << "square " << square;
+            if (shortestThrough.found) {
+                ExpectWinningRoad(grid, shortestThrough);
+                EXPECT_EQ(shortestThrough.road.size(), fewestThrough) << "square " << square;
+            }
         }
         if (all.wins.empty()) {
             ++unsolvable;

@@ -99,5 +99,32 @@ TEST(Walker, WalksExactlyLikeThePlainReferenceWalk) {
     EXPECT_GT(boardsWithWins, 40);
 }
 
+// The designer asks for its own number of keys: a win needs exactly that many, and with none
+// asked for the end wins at once even with keys in hand.
+TEST(Walker, CountsTheKeysTheDesignerAsksForLikeThePlainWalk) {
+    Rng layout(99);
+    for (int board = 0; board < 120; ++board) {
+        const Grid grid =
+            fixtures::RandomBoard(4 + board % 5, 5 + board % 4, 1 + board % 3, layout);
+        for (int asked : {0, 1, 2}) {
+            std::optional<WalkerBoard> fast = WalkerBoard::Prepare(grid, asked);
+            ASSERT_TRUE(fast);
+            fixtures::ReferenceWalker reference(grid, asked);
+            Rng a(board), b(board);
+            for (int walk = 0; walk < 100; ++walk) {
+                ASSERT_EQ(fast->Walk(a), reference.Walk(b))
+                    << "board " << board << " asked " << asked << " walk " << walk;
+            }
+        }
+    }
+    // One key on the way, none asked for: the walker wins next to the end with it in hand.
+    std::optional<WalkerBoard> none = WalkerBoard::Prepare(Board({"SKE"}), 0);
+    Rng rng(1);
+    EXPECT_TRUE(none->Walk(rng));
+    // Two asked for, one on the board: never a win.
+    std::optional<WalkerBoard> more = WalkerBoard::Prepare(Board({"SKE"}), 2);
+    EXPECT_FALSE(more->Walk(rng));
+}
+
 }  // namespace
 }  // namespace puzzle

@@ -1,12 +1,10 @@
 // Board construction: level lookup, camera, squares from pixels, neighbours, forbidden squares,
-// keys, the end post, reveal and the start square's set-up one second later.
+// keys, the end post and the start square's set-up one second later.
 #include "game/board/CreateBoard.h"
 
 #include <cmath>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/input/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "game/board/LevelManager.h"
@@ -281,39 +279,7 @@ void CreateBoard::ChangeEndSquareEndPostEmpty() {
     if (SquareMechanics* e = GetEndingSquare()) e->ChangeEndpostToEmpty();
 }
 
-// ---- Reveal and set-up ----
-
-void CreateBoard::RevealGameBoard() {
-    Transform& board = transform();
-    for (int i = 0; i < board.childCount(); ++i) {
-        GameObject* child = board.GetChild(i)->gameObject();
-        if (child->name.find("Starting") != std::string::npos) continue;
-        StartCoroutine(HoldReveal(child));
-    }
-}
-
-Routine CreateBoard::HoldReveal(Handle<GameObject> child) {
-    co_await WaitForSeconds(Random::Range(0.05f, 0.5f));
-    if (!child) co_return;
-    Vector3 from = child->transform().localScale;
-    const float duration = 0.5f;
-    float elapsed = 0;
-    while (elapsed < duration) {
-        co_await NextFrame{};
-        if (!child) co_return;
-        elapsed += Time::deltaTime();
-        child->transform().localScale = Vector3::Lerp(from, Vector3::one(), elapsed / duration);
-    }
-    child->transform().localScale = Vector3::one();
-    auto* square = child->GetComponent<SquareMechanics>();
-    if (square && (square->redSquare || square->greenSquare) && child->transform().GetChild(1))
-        StartCoroutine(HoldHouseReveal(child->transform().GetChild(1)->gameObject()));
-}
-
-Routine CreateBoard::HoldHouseReveal(Handle<GameObject> house) {
-    co_await WaitForSeconds(Random::Range(0.05f, 0.5f));
-    if (house) house->SetActive(true);
-}
+// ---- Set-up of the start square ----
 
 Routine CreateBoard::HoldThenSetupStartingSquare() {
     co_await WaitForSeconds(1.0f);
@@ -327,6 +293,9 @@ void CreateBoard::SetupBoardStartingSquare() {
     startSquare->activate = true;
     SetActiveSquares(startSquare);
     ResetHistoryListTo(startSquare);
+    // The first entry is added without a refresh; refresh once so that the start glows before
+    // the first step, as the player needs to see where to begin.
+    UpdateGameBoardEffectsAndSprites();
     ActivateAllSquares();
 }
 
@@ -334,80 +303,4 @@ void CreateBoard::ActivateAllSquares() {
     for (auto& h : activeGameBoard)
         if (h)
             for (Collider2D* c : h->gameObject()->GetComponents<Collider2D>()) c->SetEnabled(true);
-}
-
-void CreateBoard::AssignSecretFlowerVariables() {}
-
-// ---- Dressing ----
-
-void CreateBoard::DisplayGrassOnTiles() {
-    for (auto& h : activeGameBoard)
-        if (h) SetRandomGrassTile(h.get());
-}
-
-// One of three grass tiles, with borders where the board ends or blank ground begins.
-void CreateBoard::SetRandomGrassTile(SquareMechanics* square) {
-    GameObject* o = square->gameObject();
-    if (auto* own = o->GetComponent<SpriteRenderer>()) own->SetEnabled(false);
-    Transform* group = o->transform().GetChild(0);
-    const int v = Random::Range(1, 4);
-    if (!group || square->blankSquare) return;
-    Transform* tile = group->GetChild(v - 1);
-    if (!tile) return;
-    if (auto* r = tile->gameObject()->GetComponent<SpriteRenderer>()) r->SetEnabled(true);
-    auto open = [](SquareMechanics* n) { return !n || n->blankSquare; };
-    auto showEdge = [&](int child, bool show) {
-        if (Transform* edge = tile->GetChild(child); edge && show) edge->gameObject()->SetActive(true);
-    };
-    showEdge(3, open(GetAbove(square)));
-    showEdge(1, open(GetLeft(square)));
-    showEdge(2, open(GetRight(square)));
-    showEdge(0, true);
-}
-
-void CreateBoard::DisplayWaterOnTiles() {}
-void CreateBoard::InstantiateTileDebri() {}
-
-void CreateBoard::HideGameBoard() {
-    Transform& board = transform();
-    for (int i = 0; i < board.childCount(); ++i)
-        StartCoroutine(HoldHide(board.GetChild(i)->gameObject()));
-}
-
-Routine CreateBoard::HoldHide(Handle<GameObject> child) {
-    co_await WaitForSeconds(Random::Range(0.05f, 0.5f));
-    if (!child) co_return;
-    Vector3 from = child->transform().localScale;
-    const float duration = 0.5f;
-    float elapsed = 0;
-    while (elapsed <= duration) {
-        co_await NextFrame{};
-        if (!child) co_return;
-        elapsed += Time::deltaTime();
-        child->transform().localScale = Vector3::Lerp(from, Vector3::zero(), elapsed / duration);
-    }
-    Destroy(child.get());
-}
-
-void CreateBoard::HideButtonsAndMenus() {
-    StartCoroutine(HoldHideButton(levelsButton, 0.1f, {-440, 1800, 0}));
-    StartCoroutine(HoldHideButton(settingsButton, 0.1f, {-440, 1800, 0}));
-    StartCoroutine(HoldHideButton(hintButton, 0.15f, {-215, 1800, 0}));
-    StartCoroutine(HoldHideButton(helpButton, 0.15f, {-215, 1800, 0}));
-}
-
-Routine CreateBoard::HoldHideButton(Handle<GameObject> button, float wait, Vector3 target) {
-    if (!button) co_return;
-    co_await WaitForSeconds(wait);
-    if (!button) co_return;
-    Vector3 from = button->transform().localPosition;
-    const float duration = 0.5f;
-    float elapsed = 0;
-    while (elapsed <= duration) {
-        co_await NextFrame{};
-        if (!button) co_return;
-        elapsed += Time::deltaTime();
-        button->transform().localPosition = Vector3::Lerp(from, target, elapsed / duration);
-    }
-    button->SetActive(false);
 }

@@ -13,9 +13,12 @@
 
 namespace engine {
 class Button;
-}
+class Text;
+class UIImage;
+}  // namespace engine
 class SquareMechanics;
 class ScreenShake;
+class PinchZoom;
 class HelpMenuMechanics;
 
 // A shipped level image, loaded only when it is chosen.
@@ -79,12 +82,54 @@ public:
     bool showXs = false;
     bool showTrees = false;
 
+    // ---- Zoom ----
+    // The camera's zoom; the win asks it to glide back to the full view (AfterWinCheckZoom).
+    engine::Handle<PinchZoom> pinchZoom;
+
     // ---- Results and buttons (scene objects) ----
     engine::Handle<engine::Button> nextButton, replayButton;
     engine::Handle<engine::GameObject> secretCompletionBG;
     engine::Handle<engine::GameObject> resultsPopUp;
     engine::Sprite replayButton_replayLevel, nextButton_mainMenu, nextButton_nextLevel;
     engine::Handle<engine::GameObject> hintButton, helpButton, settingsButton, levelsButton;
+
+    // ---- Results screen and rewards ----
+    engine::Sprite nextButton_withAd, replayButton_withAd;
+    engine::Handle<engine::Text> resultsTitleText;
+    std::vector<std::string> funResultTitles{"resultMenu_Title_0", "resultMenu_Title_1",
+                                             "resultMenu_Title_2", "resultMenu_Title_3",
+                                             "resultMenu_Title_4", "resultMenu_Title_5"};
+    engine::Handle<engine::Text> currentLevelText, resultsLevelsCompletedText;
+    engine::Handle<engine::UIImage> progressGreenArea;
+    engine::Handle<engine::GameObject> prizeWheel;
+    engine::Sprite prizeWheel0, prizeWheel1, prizeWheel2;
+    int prizeWheelIndex = 0;
+    int timesCoinsGiven = 0;
+    int randomCoinReward = 0;
+    std::vector<engine::Handle<engine::Transform>> goldenFlowers;  // anchors on the pop-up
+    engine::Prefab goldenFlowerEffect;
+    engine::Handle<engine::GameObject> bankEffectPosition;
+    bool coinSound = false;
+    engine::Handle<engine::GameObject> button_playAd;
+    engine::Handle<engine::Text> adText;
+
+    // ---- Secret flowers ----
+    int newSecret = 0;  // the secret recorded at this win, 0 if none
+    bool allSecretsFound = false;
+    engine::Handle<engine::GameObject> secretFlowerGroup;
+    std::vector<engine::Sprite> secretFlowerImages;       // six per block from block 1
+    std::vector<engine::Sprite> secretFlowerWhiteImages;  // five per block from block 1
+    engine::Handle<engine::UIImage> questionMark, outline, completeFlower;
+    engine::Handle<engine::UIImage> petalImageColor1, petalImageColor2, petalImageColor3,
+        petalImageColor4;
+    engine::Handle<engine::UIImage> petalImageWhite1, petalImageWhite2, petalImageWhite3,
+        petalImageWhite4;
+    engine::Handle<engine::UIImage> petalImageWhite21, petalImageWhite22, petalImageWhite23,
+        petalImageWhite24;
+    engine::Prefab whiteEffectPetal, whiteEffects, whiteEffects2, whiteEffectsLight;
+    std::vector<engine::Prefab> completedFlowerEffects;              // from block 2
+    std::vector<engine::Prefab> completedFlowerEffectsResultScreen;  // from block 2
+    engine::Handle<engine::Text> tapToContinueText, plus20flowersText;
 
     void Start() override;
     void OnDestroy() override;
@@ -118,13 +163,23 @@ public:
     void SetupBoardStartingSquare();
     void AssignSecretFlowerVariables();
 
-    // Dressing and exit.
+    // Dressing, reveal and exit.
     void DisplayGrassOnTiles();
     void SetRandomGrassTile(SquareMechanics* square);
     void DisplayWaterOnTiles();
+    void AddWaterDebriLayout(SquareMechanics* square);
     void InstantiateTileDebri();
+    void SetRandomDebriLayout(SquareMechanics* square);
     void HideGameBoard();
     void HideButtonsAndMenus();
+    engine::Routine HoldHideLevelsButton();
+    engine::Routine HoldHideSettingsButton();
+    engine::Routine HoldHideHintButton();
+    engine::Routine HoldHideHelpButton();
+    engine::Routine HideLevelsButton();
+    engine::Routine HideSettingsButton();
+    engine::Routine HideHintButton();
+    engine::Routine HideHelpButton();
 
     // Road history and enterable squares.
     void AddToHistoryList(SquareMechanics* currentSquare);
@@ -185,10 +240,74 @@ public:
     void RandomizeList(std::vector<SquareMechanics*>& badSquares);
     void ShowXsInShowList(const std::vector<SquareMechanics*>& showSquares);
 
-    // Results (the results screen fills these in).
+    // Results screen and rewards.
     void ShowResultsPopUp();
     void UpdatePlayerData();
+    int CheckPlayerDataLevelResults() const;
+    void UpdateResultsInPlayerData();
+    void UpdatePlayerProfile();
+    void SavePlayerData();
+    void AddRewardCoinsToPlayerDataAndUpdateFlowerDisplay();
+    int GetRandomCoinReward();
+    void SetPrizeWheel();
+    int GetPrizeWheelTargetNumber();
+    engine::Routine FirstResultsPrize();
+    engine::Routine HoldWheelSpin(int reward, bool bigPrize);
+    engine::Routine NewWheelSpin(int reward, bool bigPrize);
+    engine::Routine HoldShowFlower(int reward, bool bigPrize);
+    engine::Routine HoldGoldenFlowerThenFlyToBank(engine::Handle<engine::GameObject> goldenFlower,
+                                                  int reward);
+    engine::Routine GoldenFlowerFlyToTheBank(engine::Handle<engine::GameObject> goldenFlower,
+                                             int reward);
+    engine::Routine PlayCoinSFXDelayed();
+    void RadomizeGoldenFlowerList();
+    void UpdateLevelsCompleted(bool newWin);
+    void UpdateResultsTitle();
+    void ReducePuzzlesCompletedOnLastLevelInBlock();
+    void UpdateNextImageIfPuzzlesCompletedHitsThreshold();
+    engine::Routine ShowAdButton(bool newWin);
+    engine::Routine EnableResultButtons(bool newWin);
     void LoadNextScene();
+    void LoadLevelsMenu();
+    // Seconds the reward's flowers take to reach the bank, which the screen waits for.
+    static float RewardWaitTime(int reward);
+
+    // Secret flowers.
+    void UpdateGameDataWithSecretFound(int secretNumber);
+    void LoadCorectBlockSecretFlower();
+    void ShowSecretsDiscoveredOnResultsPopUpForBlock();
+    void HideSecretFlowerGroup();
+    void NewSecretsFoundAnimation();
+    void CheckIfAllSecretsAreFound();
+    engine::Routine Secret1Animation();
+    engine::Routine Secret2Animation();
+    engine::Routine Secret3Animation();
+    engine::Routine Secret4Animation();
+    void ShowGreenPetal1();
+    void ShowGreenPetal2();
+    void ShowGreenPetal3();
+    void ShowGreenPetal4();
+    void RevealSecretPetalOne();
+    void RevealSecretPetalTwo();
+    void RevealSecretPetalThree();
+    void RevealSecretPetalFour();
+    void RevealColoredFlower();
+    engine::Routine FadeOutOverTime(engine::Handle<engine::UIImage> img, float alphaEnd,
+                                    float duration);
+    engine::Routine FadeInSecretCompletionBG();
+    engine::Routine MoveSecretFlowerGroupToOrigin(float duration);
+    engine::Routine SecretFlowerCompletionAnimation(int startingAnimationPetal);
+    engine::Routine PetalsAllWhite(int firstPetal, int secondPetal, int thirdPetal,
+                                   int fourthPetal);
+    void TurnOffGreenPetal1Image();
+    void TurnOffGreenPetal2Image();
+    void TurnOffGreenPetal3Image();
+    void TurnOffGreenPetal4Image();
+    void StartWhiteEffectsLight();
+    void CompletedFlowerEffect();
+    engine::Routine HoldTapToContinueTextReveal();
+    engine::Routine HoldPlus20FlowersTextReveal();
+    void FlowerAchievementUnlock();
 
     SquareMechanics* SquareAt(int x, int y) const;
 
@@ -197,12 +316,24 @@ private:
     bool RefuseLevel(const std::string& reason);
     engine::Routine HoldThenSetupStartingSquare();
     engine::Routine HoldReveal(engine::Handle<engine::GameObject> child);
-    engine::Routine HoldHide(engine::Handle<engine::GameObject> child);
+    engine::Routine RevealSquare(engine::Handle<engine::GameObject> child);
     engine::Routine HoldHouseReveal(engine::Handle<engine::GameObject> house);
-    engine::Routine HoldHideButton(engine::Handle<engine::GameObject> button, float wait,
+    engine::Routine HoldHide(engine::Handle<engine::GameObject> child);
+    engine::Routine HideSquare(engine::Handle<engine::GameObject> child);
+    engine::Routine SlideButtonOff(engine::Handle<engine::GameObject> button,
                                    engine::Vector3 target);
+    void PlaceDebriLayout(SquareMechanics* square, engine::Transform& anchor,
+                          const engine::Prefab& layout);
     engine::Routine WinResultsDisplay();
     engine::Routine HoldThenFinishResults();
     engine::Routine ShakeScreen();
     void ShowHelpingHand();
+    // A designer's test play records nothing: no result, no coins, no secret.
+    bool IsTestPlay() const { return levelOverride.has_value(); }
+    std::vector<int>* SecretRecord() const;
+    engine::UIImage* ColoredPetal(int k) const;
+    engine::UIImage* WhitePetal(int k) const;
+    engine::UIImage* GreenPetal(int k) const;
+    engine::Routine SecretAnimation(int k);
+    engine::Routine RevealPetalWithSparkle(int k);
 };

@@ -53,10 +53,11 @@ GameObject* Child(GameObject& parent, const std::string& name, bool active = tru
 }
 
 // A picture slot; themed slots stay empty until the square's themed piece fills them.
-SpriteRenderer* Picture(GameObject& o, const Sprite& sprite = {}, bool enabled = true) {
+SpriteRenderer* Picture(GameObject& o, const Sprite& sprite = {}, bool enabled = true,
+                        const char* layer = kBoardSortingLayer) {
     auto* r = o.AddComponent<SpriteRenderer>();
     r->sprite = sprite;
-    r->sortingLayerName = kBoardSortingLayer;
+    r->sortingLayerName = layer;
     r->SetEnabled(enabled);
     return r;
 }
@@ -86,7 +87,8 @@ Material KeyMaterial(int key, int which) {
 // tile) on a press, restores them on the release, and pops them when a key is taken.
 void AddBounce(GameObject& square, GameObject& bouncer) {
     auto* animator = bouncer.AddComponent<Animator>();
-    const std::pair<int, const char*> parts[] = {{kDisplayChild, "display"}, {kPieceChild, "piece"}};
+    const std::pair<int, const char*> parts[] = {{kDisplayChild, "display"},
+                                                 {kPieceChild, "piece"}};
     for (auto [child, layer] : parts) {
         Transform* part = square.transform().GetChild(child);
         if (!part) continue;
@@ -112,7 +114,7 @@ Prefab SquareTemplate(const SquareKind& kind) {
     return Prefab{"Square_" + kind.name, [kind](GameObject& root) {
         root.layer = LayerMask::NameToLayer(kSquareLayer);
         root.tag = kSquareTag;
-        Picture(root, ThemeSprite("square_" + kind.name));
+        Picture(root, ThemeSprite("square_" + kind.name), true, kGroundSortingLayer);
         auto* box = root.AddComponent<BoxCollider2D>();
         box->size = {kOpenTouchBox, kOpenTouchBox};
         if (kind.blue) box->size = {1, 1};
@@ -123,10 +125,10 @@ Prefab SquareTemplate(const SquareKind& kind) {
         GameObject* grass = Child(root, "GrassTiles");
         for (int v = 1; v <= 3; ++v) {
             GameObject* tile = Child(*grass, "GrassTile" + std::to_string(v));
-            Picture(*tile, {}, false);
+            Picture(*tile, {}, false, kGroundSortingLayer);
             for (const char* edge : {"Bottom", "Left", "Right", "Top"}) {
                 GameObject* e = Child(*tile, edge, false);
-                Picture(*e);
+                Picture(*e, {}, true, kGroundSortingLayer);
                 const std::string side = edge;
                 if (side == "Left") e->transform().localEulerAngles = {0, 0, 90};
                 if (side == "Right") e->transform().localEulerAngles = {0, 0, -90};
@@ -155,7 +157,7 @@ Prefab SquareTemplate(const SquareKind& kind) {
             Picture(*Child(*piece, "Key"));
             Picture(*Child(*piece, "KeyShadow"));
         } else if (kind.orange) {
-            Picture(*Child(*piece, "WaterArt"));
+            Picture(*Child(*piece, "WaterArt"), {}, true, kGroundSortingLayer);
         } else if (kind.start) {
             startTile = Picture(*Child(*piece, "StartRoad"));
         }

@@ -18,7 +18,31 @@ inline constexpr float kHintPercentageShown = 0.5f;  // share of forbidden squar
 inline constexpr const char* kSquareLayer = "Square";
 inline constexpr const char* kSquareTag = "GameBoard_Square";
 inline constexpr const char* kBoardSortingLayer = "Board";
+// Ground (the squares' own tiles, grass, dirt, edges, water, debris) draws on a layer below the
+// board's pieces, so the row orders of each layer never fight: the road always lies on the ground.
+inline constexpr const char* kGroundSortingLayer = "Background";
 inline constexpr float kOpenTouchBox = 0.9f;  // a square's touch box while it is open ground
+
+// Dressing: the anchors under which a square's debris layouts are placed.
+inline constexpr const char* kDebriAnchor = "DebriLayoutGRP";
+
+// The press bounce of a square's pieces (its animated part runs these on its triggers).
+inline constexpr float kBounceDownSeconds = 0.08f;
+inline constexpr float kBounceUpSeconds = 0.12f;
+inline constexpr float kKeyBounceSeconds = 0.35f;
+inline constexpr engine::Vector3 kPressedScale{1.08f, 0.9f, 1};
+inline constexpr float kKeyBounceGrowth = 0.25f;  // the end square's pop when a key is taken
+
+// Zoom on wide boards.
+inline constexpr float kCameraHolderOffset = 0.0f;
+inline constexpr float kZoomSpeed = 1.0f;
+inline constexpr float kZoomEaseOut = 0.05f;  // seconds
+inline constexpr float kPanEaseOut = 0.2f;    // seconds, both axes
+// The win glide back to the full view starts and ends gently.
+inline float WinGlideCurve(float t) {
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    return t * t * (3 - 2 * t);
+}
 
 // Object names the code and the driver look for.
 inline constexpr const char* kBoardObject = "GameBoard";
@@ -27,14 +51,14 @@ inline constexpr const char* kTouchRouter = "TouchRouter";
 
 // The templates' children, by index, as the board and squares address them.
 enum SquareChild {
-    kGrassChild = 0,    // "GrassTiles": three grass variants with their edges
-    kDisplayChild = 1,  // start/end posts, or the house of a red or green square
-    kPieceChild = 2,    // hint markers on land; the water picture; the key ("coin"); the start tile
+    kGrassChild = 0,    // "GrassTiles": three grass variants, each with dirt and edges
+    kDisplayChild = 1,  // start sign / end post, or the house holder of a red or green square
+    kPieceChild = 2,    // hint markers on land; the water group; the key ("coin"); the start tile
     kEffectChild = 3,   // start / end glow, first secret effect; hint markers on water
     kKeyEffectChild = 4,
     kSecondSecretChild = 5,
     kRoadChild = 6,
-    kDebrisChild = 7,   // "DebriLayoutGRP"
+    kDebrisChild = 7,   // the debris anchor
     kBounceChild = 8,   // the animated part that bounces
 };
 

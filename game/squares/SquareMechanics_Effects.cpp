@@ -6,10 +6,17 @@
 #include "engine/render/Particles.h"
 #include "engine/ui/Animator.h"
 #include "game/shell/SoundManager.h"
+#include "game/squares/End_Theme.h"
 #include "game/squares/SquareMechanics.h"
 #include "game/themes/ThemeManager.h"
 
 using namespace engine;
+
+namespace {
+constexpr float kBurstLifetime = 1.0f;
+// Hint markers appear one by one, each after its own delay.
+constexpr float kShortestHintDelay = 0.1f, kLongestHintDelay = 1.0f;
+}  // namespace
 
 void SquareMechanics::ApplyEffectMaterial(int childIndex, const Material& material,
                                           const Material* second) {
@@ -118,14 +125,13 @@ Routine SquareMechanics::FadeKey(float aValue, float aTime) {
 
 // ---- End post ----
 
+// The end square's themed piece knows the theme's signs.
 void SquareMechanics::ChangeEndpostToEmpty() {
-    if (!endGraphic) return;
-    if (auto* r = endGraphic->GetComponent<SpriteRenderer>()) r->sprite = ThemeSprite("end_sign_empty");
+    if (auto* piece = GetComponent<End_Theme>()) piece->SetEmptySign(endGraphic.get());
 }
 
 void SquareMechanics::ChangeEndpostToFully() {
-    if (!endGraphic) return;
-    if (auto* r = endGraphic->GetComponent<SpriteRenderer>()) r->sprite = ThemeSprite("end_sign_full");
+    if (auto* piece = GetComponent<End_Theme>()) piece->SetFullSign(endGraphic.get());
 }
 
 // ---- Hint markers ----
@@ -144,19 +150,16 @@ void SquareMechanics::ShowXIfBadFade() {
 void SquareMechanics::ShowTreeIfBad() {
     if (!isBad || treeShown) return;
     treeShown = true;
-    Sprite tree = ThemeSprite("tree");
-    Prefab treeMarker{"Tree", [tree](GameObject& root) {
-                          GameObject* art = GameObject::Create("TreeArt", &root.transform());
-                          art->AddComponent<SpriteRenderer>()->sprite = tree;
-                      }};
-    StartCoroutine(CreateMarker(treeMarker, -gamePositionY));
+    StartCoroutine(
+        CreateMarker(ThemeManager::TM ? ThemeManager::TM->GetTree() : Prefab{}, -gamePositionY));
 }
 
 Routine SquareMechanics::CreateMarker(Prefab marker, int order) {
-    co_await WaitForSeconds(Random::Range(0.1f, 1.0f));
+    co_await WaitForSeconds(Random::Range(kShortestHintDelay, kLongestHintDelay));
     if (!marker) co_return;
     Transform* holder = transform().GetChild(orangeSquare ? 3 : 2);
-    GameObject* made = Instantiate(marker, transform().position(), {}, holder ? holder : &transform());
+    GameObject* made =
+        Instantiate(marker, transform().position(), {}, holder ? holder : &transform());
     made->VisitTree(
         [&](const GameObject& o) {
             if (o.name.find("Effect") != std::string::npos) return true;
@@ -196,22 +199,27 @@ void SquareMechanics::TriggerBounce(const std::string& trigger, bool enablePart)
     }
 }
 
-void SquareMechanics::BounceDown() { TriggerBounce("BounceDown", true); }
-void SquareMechanics::BounceUp() { TriggerBounce("BounceUp", false); }
+void SquareMechanics::BounceDown() {
+    TriggerBounce("BounceDown", true);
+}
+void SquareMechanics::BounceUp() {
+    TriggerBounce("BounceUp", false);
+}
 
 void SquareMechanics::BounceObect() {
-    if (GameObject* part = FirstAnimatedPart()) part->GetComponent<Animator>()->SetTrigger("Bounce");
+    if (GameObject* part = FirstAnimatedPart())
+        part->GetComponent<Animator>()->SetTrigger("Bounce");
 }
 
 // ---- Burst and secrets ----
 
 void SquareMechanics::PlayBurstEffect() {
-    if (blankSquare) return;
-    Prefab burst = orangeSquare ? (ThemeManager::TM ? ThemeManager::TM->GetWaterBurstEffect() : Prefab{})
-                                : (ThemeManager::TM ? ThemeManager::TM->GetGrassBurstEffect() : Prefab{});
+    const ThemeManager* tm = ThemeManager::TM;
+    if (blankSquare || !tm) return;
+    Prefab burst = orangeSquare ? tm->GetWaterBurstEffect() : tm->GetGrassBurstEffect();
     if (!burst) return;
     GameObject* made = Instantiate(burst, transform().position(), {}, nullptr);
-    StartCoroutine(DestroyAfter(made, 1.0f));
+    StartCoroutine(DestroyAfter(made, kBurstLifetime));
 }
 
 Routine SquareMechanics::DestroyAfter(Handle<GameObject> object, float seconds) {

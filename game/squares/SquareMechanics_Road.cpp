@@ -7,6 +7,10 @@
 
 using namespace engine;
 
+namespace {
+constexpr float kEndTileFadeSeconds = 0.5f;
+}  // namespace
+
 SquareMechanics::Side SquareMechanics::SideOf(const SquareMechanics* other) const {
     if (!other || !gameBoard) return Side::None;
     auto* self = const_cast<SquareMechanics*>(this);
@@ -72,24 +76,28 @@ void SquareMechanics::UpdateDisplayRoad(SquareMechanics* next) {
     Sprite s;
     switch (from) {
         case Side::Above:
-            s = to == Side::Left    ? (b ? tm->GetTopLeftBridgeSprite() : tm->GetTopLeftSprite())
-                : to == Side::Right ? (b ? tm->GetTopRightBridgeSprite() : tm->GetTopRightSprite())
-                                    : (b ? tm->GetTopBottomBridgeSprite() : tm->GetTopBottomSprite());
+            s = to == Side::Left ? (b ? tm->GetTopLeftBridgeSprite() : tm->GetTopLeftSprite())
+                : to == Side::Right
+                    ? (b ? tm->GetTopRightBridgeSprite() : tm->GetTopRightSprite())
+                    : (b ? tm->GetTopBottomBridgeSprite() : tm->GetTopBottomSprite());
             break;
         case Side::Left:
-            s = to == Side::Above   ? (b ? tm->GetLeftTopBridgeSprite() : tm->GetLeftTopSprite())
-                : to == Side::Right ? (b ? tm->GetLeftRightBridgeSprite() : tm->GetLeftRightSprite())
-                                    : (b ? tm->GetLeftBottomBridgeSprite() : tm->GetLeftBottomSprite());
+            s = to == Side::Above ? (b ? tm->GetLeftTopBridgeSprite() : tm->GetLeftTopSprite())
+                : to == Side::Right
+                    ? (b ? tm->GetLeftRightBridgeSprite() : tm->GetLeftRightSprite())
+                    : (b ? tm->GetLeftBottomBridgeSprite() : tm->GetLeftBottomSprite());
             break;
         case Side::Right:
-            s = to == Side::Above  ? (b ? tm->GetRightTopBridgeSprite() : tm->GetRightTopSprite())
-                : to == Side::Left ? (b ? tm->GetRightLeftBridgeSprite() : tm->GetRightLeftSprite())
-                                   : (b ? tm->GetRightBottomBridgeSprite() : tm->GetRightBottomSprite());
+            s = to == Side::Above ? (b ? tm->GetRightTopBridgeSprite() : tm->GetRightTopSprite())
+                : to == Side::Left
+                    ? (b ? tm->GetRightLeftBridgeSprite() : tm->GetRightLeftSprite())
+                    : (b ? tm->GetRightBottomBridgeSprite() : tm->GetRightBottomSprite());
             break;
         case Side::Below:
-            s = to == Side::Above  ? (b ? tm->GetBottomTopBridgeSprite() : tm->GetBottomTopSprite())
-                : to == Side::Left ? (b ? tm->GetBottomLeftBridgeSprite() : tm->GetBottomLeftSprite())
-                                   : (b ? tm->GetBottomRightBridgeSprite() : tm->GetBottomRightSprite());
+            s = to == Side::Above ? (b ? tm->GetBottomTopBridgeSprite() : tm->GetBottomTopSprite())
+                : to == Side::Left
+                    ? (b ? tm->GetBottomLeftBridgeSprite() : tm->GetBottomLeftSprite())
+                    : (b ? tm->GetBottomRightBridgeSprite() : tm->GetBottomRightSprite());
             break;
         case Side::None:
             return;
@@ -97,7 +105,9 @@ void SquareMechanics::UpdateDisplayRoad(SquareMechanics* next) {
     ShowRoadSprite(s);
 }
 
-void SquareMechanics::DeleteEndRoadDisplay() { HideRoadDisplay(); }
+void SquareMechanics::DeleteEndRoadDisplay() {
+    HideRoadDisplay();
+}
 
 void SquareMechanics::DisplayCorrectTile() {
     const ThemeManager* tm = ThemeManager::TM;
@@ -110,17 +120,35 @@ void SquareMechanics::DisplayCorrectTile() {
     if (prev == gameBoard->GetRight(this)) return ShowRoadSprite(tm->GetRightMiddleSprite());
 }
 
-void SquareMechanics::FadeEndRoadDisplay() { StartCoroutine("FadeOutAndHide", FadeOutAndHide(0.5f)); }
+void SquareMechanics::FadeEndRoadDisplay() {
+    // A second mistake inside the fade of the first: start over from the tile's resting colour
+    // (road tiles rest opaque), or the half-faded colour would become the one kept.
+    if (IsRoutineRunning("FadeOutAndHide")) {
+        StopCoroutine("FadeOutAndHide");
+        if (road) road->color.a = 1;
+    }
+    StartCoroutine("FadeOutAndHide", FadeOutAndHide(kEndTileFadeSeconds));
+}
 
 Routine SquareMechanics::FadeOutAndHide(float duration) {
     if (!road) co_return;
     const Color c = road->color;
     const Color target{c.r, c.g, c.b, 0};
+    // The end tile belongs to a road that is in the end square: if the player is back in it
+    // before the fade is over, the tile stays, at its own colour.
+    auto backInTheEnd = [this] {
+        return gameBoard && !gameBoard->historyListOfSquares.empty() &&
+               gameBoard->historyListOfSquares.back().get() == this;
+    };
     float t = 0;
     while (t < duration) {
         road->color = Color::Lerp(c, target, t / duration);
         co_await NextFrame{};
         if (!road) co_return;
+        if (backInTheEnd()) {
+            road->color = c;
+            co_return;
+        }
         t += Time::deltaTime();
     }
     road->color = target;

@@ -1,8 +1,11 @@
-// Theme lookups: art keys under the equipped theme's folder.
+// Theme lookups: the single shared catalogue, the active theme from the player data, the
+// random variants of straights, trees and debris layouts.
 #include "game/themes/ThemeManager.h"
 
+#include "engine/core/Debug.h"
 #include "engine/core/Random.h"
-#include "engine/render/Particles.h"
+#include "game/profile/GameDataControl.h"
+#include "game/themes/ThemeCatalogue.h"
 
 using namespace engine;
 
@@ -12,32 +15,82 @@ void ThemeManager::Awake() {
     if (!TM) {
         TM = this;
         DontDestroyOnLoad(gameObject());
+        // Whichever scene brings the first copy, the run's catalogue is never an empty one.
+        if (themeKeys.empty()) FillThemeCatalogue(*this);
     } else if (TM != this) {
         Destroy(gameObject());
     }
+}
+
+// The player data is loaded by the time the shared instance starts.
+void ThemeManager::Start() {
+    if (TM == this) GetActiveThemeFromGameData();
 }
 
 void ThemeManager::OnDestroy() {
     if (TM == this) TM = nullptr;
 }
 
+void ThemeManager::GetActiveThemeFromGameData() {
+    GameDataControl* gd = GameDataControl::gdControl;
+    if (!gd) return;
+    for (size_t i = 0; i < gd->themes.size(); ++i) {
+        if (gd->themes[i] == 2) {
+            activeThemeIndex = static_cast<int>(i);
+            return;
+        }
+    }
+}
+
+void ThemeManager::UpdateActiveTheme(int index) {
+    activeThemeIndex = index;
+}
+
+void ThemeManager::ReportMissingTheme() const {
+    if (reportedMissingTheme_ == activeThemeIndex) return;
+    reportedMissingTheme_ = activeThemeIndex;
+    Debug::LogError("Theme " + std::to_string(activeThemeIndex) +
+                    " has no pictures in the catalogue; the board shows theme 0 instead");
+}
+
+Sprite ThemeManager::Straight(const std::vector<Sprite>& plain,
+                              const std::vector<Sprite>& alt) const {
+    return Random::Range(0, 2) == 1 ? Pick(alt) : Pick(plain);
+}
+
+Prefab ThemeManager::GetTree() const {
+    return Random::Range(0, 2) == 1 ? Pick(tree2) : Pick(tree1);
+}
+
+const DebriLayoutByTheme* ThemeManager::ActiveDebriLayouts() const {
+    if (debriLayoutsByTheme.empty()) return nullptr;
+    if (activeThemeIndex >= 0 && activeThemeIndex < static_cast<int>(debriLayoutsByTheme.size()))
+        return &debriLayoutsByTheme[static_cast<size_t>(activeThemeIndex)];
+    ReportMissingTheme();
+    return &debriLayoutsByTheme.front();
+}
+
+namespace {
+Prefab AnyOf(const std::vector<Prefab>& layouts) {
+    if (layouts.empty()) return {};
+    return layouts[static_cast<size_t>(Random::Range(0, static_cast<int>(layouts.size())))];
+}
+}  // namespace
+
+Prefab ThemeManager::GetGrassDebriLayout() const {
+    const DebriLayoutByTheme* layouts = ActiveDebriLayouts();
+    return layouts ? AnyOf(layouts->grassDebriLayouts) : Prefab{};
+}
+
+Prefab ThemeManager::GetWaterDebriLayout() const {
+    const DebriLayoutByTheme* layouts = ActiveDebriLayouts();
+    return layouts ? AnyOf(layouts->waterDebriLayouts) : Prefab{};
+}
+
 Sprite ThemeManager::ThemedSprite(const std::string& piece) const {
-    const std::string& theme =
-        activeTheme >= 0 && activeTheme < static_cast<int>(themeKeys.size()) ? themeKeys[activeTheme]
-                                                                            : themeKeys.front();
-    return Sprite::Square("themes/" + theme + "/" + piece);
-}
-
-Sprite ThemeManager::Straight(const std::string& piece) const {
-    return ThemedSprite(Random::Range(0, 2) == 0 ? piece : piece + "_alt");
-}
-
-Prefab ThemeManager::Burst(const std::string& piece) const {
-    Sprite sprite = ThemedSprite(piece);
-    return Prefab{piece, [sprite](GameObject& root) {
-                      root.AddComponent<ParticleSystem>()->loop = false;
-                      root.AddComponent<ParticleSystemRenderer>()->material = {sprite.key, {}};
-                  }};
+    std::string folder = Pick(themeKeys);
+    if (folder.empty()) folder = "meadow";
+    return Sprite::Square("themes/" + folder + "/" + piece);
 }
 
 Sprite ThemeSprite(const std::string& piece) {

@@ -1,4 +1,5 @@
-// The theme catalogue: every themed picture of the board is looked up here for the equipped theme.
+// The theme catalogue: one list per kind of board picture, one entry per theme, and the lookups
+// that answer with the equipped theme's entry.
 #pragma once
 
 #include <string>
@@ -6,72 +7,139 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
+#include "game/squares/DebriLayoutByTheme.h"
 
 class ThemeManager : public engine::Behaviour {
 public:
     static ThemeManager* TM;
 
-    // Asset folder names of the themes, by theme index.
-    std::vector<std::string> themeKeys = {"meadow"};
-    int activeTheme = 0;
+    // Every lookup reads entry `activeThemeIndex` of its list.
+    int activeThemeIndex = 0;
+    // Art folder of each theme, for the few board pictures that are not kept in a list.
+    std::vector<std::string> themeKeys;
+
+    // ---- Lists, one entry per theme in theme order (filled by the scene) ----
+    std::vector<engine::Sprite> startSign, StartMiddle;
+    std::vector<engine::Sprite> StartTopMiddle, StartBottomMiddle, StartLeftMiddle,
+        StartRightMiddle;
+    std::vector<engine::Sprite> endSignEmpty, endSignFull;
+    std::vector<engine::Sprite> key, keyShadow;
+    std::vector<engine::Prefab> redHouses, blueHouses;
+    std::vector<engine::Sprite> water;
+    std::vector<engine::Prefab> tree1, tree2;
+    std::vector<engine::Prefab> GrassBurst, WaterBurst;
+    std::vector<engine::Sprite> grass1, grass2, grass3;
+    std::vector<engine::Sprite> grass1Trim, grass2Trim, grass3Trim;
+    std::vector<engine::Sprite> dirt;
+    std::vector<DebriLayoutByTheme> debriLayoutsByTheme;
+
+    // Road tiles, named by the side the road enters and the side it leaves.
+    std::vector<engine::Sprite> TopMiddle, BottomMiddle, LeftMiddle, RightMiddle;
+    std::vector<engine::Sprite> BottomTop, BottomLeft, BottomRight, RightTop, RightLeft,
+        RightBottom;
+    std::vector<engine::Sprite> LeftTop, LeftRight, LeftBottom, TopBottom, TopRight, TopLeft;
+    // The straights' second pictures, drawn at random half of the time.
+    std::vector<engine::Sprite> BottomTop_alt, LeftRight_alt, RightLeft_alt, TopBottom_alt;
+    // The same tiles as bridges over water and blank ground.
+    std::vector<engine::Sprite> TopMiddle_Bridge, BottomMiddle_Bridge, LeftMiddle_Bridge,
+        RightMiddle_Bridge;
+    std::vector<engine::Sprite> BottomTop_Bridge, BottomLeft_Bridge, BottomRight_Bridge,
+        RightTop_Bridge, RightLeft_Bridge, RightBottom_Bridge;
+    std::vector<engine::Sprite> LeftTop_Bridge, LeftRight_Bridge, LeftBottom_Bridge,
+        TopBottom_Bridge, TopRight_Bridge, TopLeft_Bridge;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
-    // The equipped theme's picture `piece`, e.g. "road/top_left".
+    // ---- The active theme ----
+    // The first theme the player data marks equipped (2); with none, the index stays.
+    void GetActiveThemeFromGameData();
+    void UpdateActiveTheme(int index);
+
+    // ---- Lookups ----
+    engine::Sprite GetStartSignSprite() const { return Pick(startSign); }
+    engine::Sprite GetStartMiddleSprite() const { return Pick(StartMiddle); }
+    engine::Sprite GetStartTopMiddleSprite() const { return Pick(StartTopMiddle); }
+    engine::Sprite GetStartBottomMiddleSprite() const { return Pick(StartBottomMiddle); }
+    engine::Sprite GetStartLeftMiddleSprite() const { return Pick(StartLeftMiddle); }
+    engine::Sprite GetStartRightMiddleSprite() const { return Pick(StartRightMiddle); }
+    engine::Sprite GetEndSignEmpty() const { return Pick(endSignEmpty); }
+    engine::Sprite GetEndSignFull() const { return Pick(endSignFull); }
+    engine::Sprite GetKeySprite() const { return Pick(key); }
+    engine::Sprite GetKeyShadowSprite() const { return Pick(keyShadow); }
+    engine::Prefab GetRedHouseTemplate() const { return Pick(redHouses); }
+    engine::Prefab GetBlueHouseTemplate() const { return Pick(blueHouses); }
+    engine::Sprite GetWaterSprite() const { return Pick(water); }
+    engine::Prefab GetTree() const;
+    engine::Prefab GetGrassBurstEffect() const { return Pick(GrassBurst); }
+    engine::Prefab GetWaterBurstEffect() const { return Pick(WaterBurst); }
+    engine::Sprite GetGrass1Sprite() const { return Pick(grass1); }
+    engine::Sprite GetGrass2Sprite() const { return Pick(grass2); }
+    engine::Sprite GetGrass3Sprite() const { return Pick(grass3); }
+    engine::Sprite GetGrass1TrimSprite() const { return Pick(grass1Trim); }
+    engine::Sprite GetGrass2TrimSprite() const { return Pick(grass2Trim); }
+    engine::Sprite GetGrass3TrimSprite() const { return Pick(grass3Trim); }
+    engine::Sprite GetDirtSprite() const { return Pick(dirt); }
+    engine::Prefab GetGrassDebriLayout() const;
+    engine::Prefab GetWaterDebriLayout() const;
+
+    engine::Sprite GetTopMiddleSprite() const { return Pick(TopMiddle); }
+    engine::Sprite GetBottomMiddleSprite() const { return Pick(BottomMiddle); }
+    engine::Sprite GetLeftMiddleSprite() const { return Pick(LeftMiddle); }
+    engine::Sprite GetRightMiddleSprite() const { return Pick(RightMiddle); }
+    engine::Sprite GetBottomTopSprite() const { return Straight(BottomTop, BottomTop_alt); }
+    engine::Sprite GetBottomLeftSprite() const { return Pick(BottomLeft); }
+    engine::Sprite GetBottomRightSprite() const { return Pick(BottomRight); }
+    engine::Sprite GetRightTopSprite() const { return Pick(RightTop); }
+    engine::Sprite GetRightLeftSprite() const { return Straight(RightLeft, RightLeft_alt); }
+    engine::Sprite GetRightBottomSprite() const { return Pick(RightBottom); }
+    engine::Sprite GetLeftTopSprite() const { return Pick(LeftTop); }
+    engine::Sprite GetLeftRightSprite() const { return Straight(LeftRight, LeftRight_alt); }
+    engine::Sprite GetLeftBottomSprite() const { return Pick(LeftBottom); }
+    engine::Sprite GetTopBottomSprite() const { return Straight(TopBottom, TopBottom_alt); }
+    engine::Sprite GetTopRightSprite() const { return Pick(TopRight); }
+    engine::Sprite GetTopLeftSprite() const { return Pick(TopLeft); }
+
+    engine::Sprite GetTopMiddleBridgeSprite() const { return Pick(TopMiddle_Bridge); }
+    engine::Sprite GetBottomMiddleBridgeSprite() const { return Pick(BottomMiddle_Bridge); }
+    engine::Sprite GetLeftMiddleBridgeSprite() const { return Pick(LeftMiddle_Bridge); }
+    engine::Sprite GetRightMiddleBridgeSprite() const { return Pick(RightMiddle_Bridge); }
+    engine::Sprite GetBottomTopBridgeSprite() const { return Pick(BottomTop_Bridge); }
+    engine::Sprite GetBottomLeftBridgeSprite() const { return Pick(BottomLeft_Bridge); }
+    engine::Sprite GetBottomRightBridgeSprite() const { return Pick(BottomRight_Bridge); }
+    engine::Sprite GetRightTopBridgeSprite() const { return Pick(RightTop_Bridge); }
+    engine::Sprite GetRightLeftBridgeSprite() const { return Pick(RightLeft_Bridge); }
+    engine::Sprite GetRightBottomBridgeSprite() const { return Pick(RightBottom_Bridge); }
+    engine::Sprite GetLeftTopBridgeSprite() const { return Pick(LeftTop_Bridge); }
+    engine::Sprite GetLeftRightBridgeSprite() const { return Pick(LeftRight_Bridge); }
+    engine::Sprite GetLeftBottomBridgeSprite() const { return Pick(LeftBottom_Bridge); }
+    engine::Sprite GetTopBottomBridgeSprite() const { return Pick(TopBottom_Bridge); }
+    engine::Sprite GetTopRightBridgeSprite() const { return Pick(TopRight_Bridge); }
+    engine::Sprite GetTopLeftBridgeSprite() const { return Pick(TopLeft_Bridge); }
+
+    // The equipped theme's picture `piece` by its art key, e.g. "hint_x", for pictures that
+    // have no list of their own.
     engine::Sprite ThemedSprite(const std::string& piece) const;
 
-    // Road tiles: entry side then exit side; Middle ends in the centre (the road's head).
-    engine::Sprite GetTopLeftSprite() const { return ThemedSprite("road/top_left"); }
-    engine::Sprite GetTopRightSprite() const { return ThemedSprite("road/top_right"); }
-    engine::Sprite GetTopBottomSprite() const { return Straight("road/vertical"); }
-    engine::Sprite GetLeftTopSprite() const { return ThemedSprite("road/top_left"); }
-    engine::Sprite GetLeftRightSprite() const { return Straight("road/horizontal"); }
-    engine::Sprite GetLeftBottomSprite() const { return ThemedSprite("road/bottom_left"); }
-    engine::Sprite GetRightTopSprite() const { return ThemedSprite("road/top_right"); }
-    engine::Sprite GetRightLeftSprite() const { return Straight("road/horizontal"); }
-    engine::Sprite GetRightBottomSprite() const { return ThemedSprite("road/bottom_right"); }
-    engine::Sprite GetBottomTopSprite() const { return Straight("road/vertical"); }
-    engine::Sprite GetBottomLeftSprite() const { return ThemedSprite("road/bottom_left"); }
-    engine::Sprite GetBottomRightSprite() const { return ThemedSprite("road/bottom_right"); }
-    engine::Sprite GetTopMiddleSprite() const { return ThemedSprite("road/top_middle"); }
-    engine::Sprite GetLeftMiddleSprite() const { return ThemedSprite("road/left_middle"); }
-    engine::Sprite GetRightMiddleSprite() const { return ThemedSprite("road/right_middle"); }
-    engine::Sprite GetBottomMiddleSprite() const { return ThemedSprite("road/bottom_middle"); }
-    engine::Sprite GetTopLeftBridgeSprite() const { return ThemedSprite("bridge/top_left"); }
-    engine::Sprite GetTopRightBridgeSprite() const { return ThemedSprite("bridge/top_right"); }
-    engine::Sprite GetTopBottomBridgeSprite() const { return ThemedSprite("bridge/vertical"); }
-    engine::Sprite GetLeftTopBridgeSprite() const { return ThemedSprite("bridge/top_left"); }
-    engine::Sprite GetLeftRightBridgeSprite() const { return ThemedSprite("bridge/horizontal"); }
-    engine::Sprite GetLeftBottomBridgeSprite() const { return ThemedSprite("bridge/bottom_left"); }
-    engine::Sprite GetRightTopBridgeSprite() const { return ThemedSprite("bridge/top_right"); }
-    engine::Sprite GetRightLeftBridgeSprite() const { return ThemedSprite("bridge/horizontal"); }
-    engine::Sprite GetRightBottomBridgeSprite() const { return ThemedSprite("bridge/bottom_right"); }
-    engine::Sprite GetBottomTopBridgeSprite() const { return ThemedSprite("bridge/vertical"); }
-    engine::Sprite GetBottomLeftBridgeSprite() const { return ThemedSprite("bridge/bottom_left"); }
-    engine::Sprite GetBottomRightBridgeSprite() const { return ThemedSprite("bridge/bottom_right"); }
-    engine::Sprite GetTopMiddleBridgeSprite() const { return ThemedSprite("bridge/top_middle"); }
-    engine::Sprite GetLeftMiddleBridgeSprite() const { return ThemedSprite("bridge/left_middle"); }
-    engine::Sprite GetRightMiddleBridgeSprite() const { return ThemedSprite("bridge/right_middle"); }
-    engine::Sprite GetBottomMiddleBridgeSprite() const {
-        return ThemedSprite("bridge/bottom_middle");
-    }
-    engine::Sprite GetStartMiddleSprite() const { return ThemedSprite("road/start_middle"); }
-    engine::Sprite GetStartTopMiddleSprite() const { return ThemedSprite("road/start_top"); }
-    engine::Sprite GetStartBottomMiddleSprite() const { return ThemedSprite("road/start_bottom"); }
-    engine::Sprite GetStartLeftMiddleSprite() const { return ThemedSprite("road/start_left"); }
-    engine::Sprite GetStartRightMiddleSprite() const { return ThemedSprite("road/start_right"); }
-    engine::Sprite GetEndSignEmpty() const { return ThemedSprite("end_sign_empty"); }
-    engine::Sprite GetEndSignFull() const { return ThemedSprite("end_sign_full"); }
-    engine::Sprite GetTree() const { return ThemedSprite("tree"); }
-    engine::Prefab GetWaterBurstEffect() const { return Burst("burst_water"); }
-    engine::Prefab GetGrassBurstEffect() const { return Burst("burst_grass"); }
-
 private:
-    // Straight land tiles come in two variants, drawn at random on every call.
-    engine::Sprite Straight(const std::string& piece) const;
-    engine::Prefab Burst(const std::string& piece) const;
+    // The active theme's entry. A theme without an entry (the player data reserves more
+    // themes than have art) is drawn with theme 0's pictures rather than reading past the list.
+    template <class T>
+    T Pick(const std::vector<T>& list) const {
+        if (list.empty()) return T{};
+        if (activeThemeIndex >= 0 && activeThemeIndex < static_cast<int>(list.size()))
+            return list[static_cast<size_t>(activeThemeIndex)];
+        ReportMissingTheme();
+        return list.front();
+    }
+    // Draws 0 or 1: 1 answers from the second list.
+    engine::Sprite Straight(const std::vector<engine::Sprite>& plain,
+                            const std::vector<engine::Sprite>& alt) const;
+    const DebriLayoutByTheme* ActiveDebriLayouts() const;
+    void ReportMissingTheme() const;
+    mutable int reportedMissingTheme_ = -1;
 };
 
-// The equipped theme's picture, or the first theme's when no catalogue is loaded.
+// The equipped theme's picture by art key, or the first theme's when no catalogue is loaded.
 engine::Sprite ThemeSprite(const std::string& piece);

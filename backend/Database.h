@@ -1,0 +1,89 @@
+// The storage interface the service runs on: transactions of named prepared statements.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "backend/Schema.h"
+
+namespace backend {
+
+// A statement parameter: SQL NULL, an integer or a text.
+using SqlValue = std::variant<std::monostate, std::int64_t, std::string>;
+using SqlParams = std::vector<SqlValue>;
+
+class SqlRow {
+public:
+    explicit SqlRow(std::vector<std::optional<std::string>> cells) : cells_(std::move(cells)) {}
+    bool IsNull(std::size_t column) const { return !cells_.at(column).has_value(); }
+    const std::string& Text(std::size_t column) const;
+    std::int64_t Int(std::size_t column) const;
+
+private:
+    std::vector<std::optional<std::string>> cells_;
+};
+using SqlRows = std::vector<SqlRow>;
+
+// The database could not do what was asked (unreachable, disk full, broken schema); the
+// service answers 503 and the client may try again later.
+class StorageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A unique key already exists; the caller decides what that means (a name taken, an id clash).
+class UniqueViolation : public StorageError {
+public:
+    using StorageError::StorageError;
+};
+
+// Two transactions got in each other's way (deadlock, serialisation, a busy file); running the
+// transaction again is safe because nothing of it was committed.
+class TransientConflict : public StorageError {
+public:
+    using StorageError::StorageError;
+};
+
+class SqlTransaction {
+public:
+    virtual ~SqlTransaction() = default;
+    SqlRows Run(Sql statement, const SqlParams& params) { return RunRows(statement, params, 1); }
+    // For a statement that writes `rows` rows at once (see StatementText).
+    virtual SqlRows RunRows(Sql statement, const SqlParams& params, int rows) = 0;
+};
+
+// kRead: reads that need no common snapshot (each statement may see the latest commit), so an
+// engine may run them without a transaction around them. kWrite: all or nothing.
+enum class TxMode { kRead, kWrite };
+
+class Database {
+public:
+    virtual ~Database() = default;
+
+    // Runs work in one transaction: it commits when work returns and rolls back when work
+    // throws. A transient conflict runs work again (a few times), so work must change nothing
+    // but the database and its own locals until it returns. Thread-safe.
+    virtual void Transact(TxMode mode, const std::function<void(SqlTransaction&)>& work) = 0;
+
+    // Where the data lives, for the log; never includes a password.
+    virtual std::string Describe() const = 0;
+};
+
+struct DatabaseOptions {
+    int poolSize = 8;              // connections kept open (readers, for SQLite)
+    bool sqliteFullSync = true;    // fsync every commit, so power loss keeps acknowledged writes
+    std::string postgresSchema{};  // create and use this schema; empty means the default one
+};
+
+// "sqlite:FILE" or a PostgreSQL connection URL ("postgresql://..." or "postgres://...").
+// Creates the schema when missing. Throws StorageError when it cannot open the database, and
+// std::invalid_argument for a URL of neither kind.
+std::unique_ptr<Database> OpenDatabase(const std::string& url, const DatabaseOptions& options);
+
+}  // namespace backend

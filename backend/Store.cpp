@@ -1,0 +1,330 @@
+// The service's storage operations, each written once as one transaction over the shared schema.
+#include "backend/Store.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "backend/Tokens.h"
+
+namespace backend {
+
+namespace {
+// A clash of two freshly drawn 64-bit ids is all but impossible; three draws settle it.
+constexpr int kIdAttempts = 3;
+}  // namespace
+
+Store::Store(std::unique_ptr<Database> database, const Clock& clock)
+    : database_(std::move(database)), clock_(clock) {}
+
+DeviceLogin Store::LoginWithDevice(const std::string& deviceId, const NewSession& session) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            DeviceLogin login;
+            const std::int64_t now = clock_.NowMs();
+            database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
+                login = {};
+                SqlRows found = tx.Run(Sql::kFindDevice, {deviceId});
+                if (!found.empty()) {
+                    login.playerId = found[0].Text(0);
+                } else {
+                    const std::string newId = NewPlayerId();
+                    tx.Run(Sql::kInsertPlayer, {newId, now});
+                    if (!tx.Run(Sql::kInsertDeviceIfAbsent, {deviceId, newId, now}).empty()) {
+                        login = {newId, true};
+                    } else {
+                        // A parallel first login of this device committed first: its player
+                        // is the one, and ours is undone before anyone sees it.
+                        tx.Run(Sql::kDeletePlayer, {newId});
+                        found = tx.Run(Sql::kFindDevice, {deviceId});
+                        if (found.empty()) throw TransientConflict("device row vanished");
+                        login.playerId = found[0].Text(0);
+                    }
+                }
+                tx.Run(Sql::kDeleteExpiredSessionsOfPlayer, {login.playerId, now});
+                tx.Run(Sql::kInsertSession,
+                       {session.tokenHash, login.playerId, now, session.expiresAtMs});
+            });
+            return login;
+        } catch (const UniqueViolation&) {
+            if (attempt >= kIdAttempts) throw;
+        }
+    }
+}
+
+void Store::AddSession(const std::string& playerId, const NewSession& session) {
+    const std::int64_t now = clock_.NowMs();
+    database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
+        tx.Run(Sql::kDeleteExpiredSessionsOfPlayer, {playerId, now});
+        tx.Run(Sql::kInsertSession, {session.tokenHash, playerId, now, session.expiresAtMs});
+    });
+}
+
+std::optional<std::string> Store::FindSessionPlayer(const std::string& tokenHash) {
+    std::optional<std::string> playerId;
+    const std::int64_t now = clock_.NowMs();
+    database_->Transact(TxMode::kRead, [&](SqlTransaction& tx) {
+        const SqlRows rows = tx.Run(Sql::kFindSession, {tokenHash, now});
+        playerId = rows.empty() ? std::nullopt : std::optional(rows[0].Text(0));
+    });
+    return playerId;
+}
+
+std::optional<EmailAccount> Store::FindEmailAccount(const std::string& email) {
+    std::optional<EmailAccount> account;
+    database_->Transact(TxMode::kRead, [&](SqlTransaction& tx) {
+        const SqlRows rows = tx.Run(Sql::kFindCredentialsByEmail, {email});
+        account.reset();
+        if (!rows.empty())
+            account = EmailAccount{rows[0].Text(0), rows[0].Text(1), rows[0].Text(2)};
+    });
+    return account;
+}
+
+std::optional<PlayerCredentials> Store::FindCredentials(const std::string& playerId) {
+    std::optional<PlayerCredentials> credentials;
+    database_->Transact(TxMode::kRead, [&](SqlTransaction& tx) {
+        const SqlRows rows = tx.Run(Sql::kFindCredentialsOfPlayer, {playerId});
+        credentials.reset();
+        if (!rows.empty()) {
+            credentials = PlayerCredentials{rows[0].Text(0), rows[0].Text(1), rows[0].Text(2)};
+        }
+    });
+    return credentials;
+}
+
+namespace {
+CredentialsClash FindClash(SqlTransaction& tx, const std::string& playerId,
+                           const std::string& usernameKey, const std::string& email) {
+    CredentialsClash clash;
+    clash.alreadySet = !tx.Run(Sql::kFindCredentialsOfPlayer, {playerId}).empty();
+    clash.usernameTaken = !tx.Run(Sql::kFindUsername, {usernameKey}).empty();
+    clash.emailTaken = !tx.Run(Sql::kFindCredentialsByEmail, {email}).empty();
+    return clash;
+}
+}  // namespace
+
+CredentialsClash Store::CheckCredentialsFree(const std::string& playerId,
+                                             const std::string& usernameKey,
+                                             const std::string& email) {
+    CredentialsClash clash;
+    database_->Transact(TxMode::kRead, [&](SqlTransaction& tx) {
+        clash = FindClash(tx, playerId, usernameKey, email);
+    });
+    return clash;
+}
+
+CredentialsClash Store::SaveCredentials(const std::string& playerId, const std::string& username,
+                                        const std::string& usernameKey, const std::string& email,
+                                        const std::string& passwordHash) {
+    CredentialsClash clash;
+    const std::int64_t now = clock_.NowMs();
+    try {
+        database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
+            clash = FindClash(tx, playerId, usernameKey, email);
+            if (clash.Any()) return;
+            tx.Run(Sql::kInsertCredentials,
+                   {playerId, username, usernameKey, email, passwordHash, now});
+        });
+    } catch (const UniqueViolation&) {
+        // A parallel set-up took the name or the address between our check and our insert;
+        // it has committed now, so looking again names what clashed.
+        clash = CheckCredentialsFree(playerId, usernameKey, email);
+        if (!clash.Any()) throw;
+    }
+    return clash;
+}
+
+LinkOutcome Store::LinkDevice(const std::string& playerId, const std::string& deviceId, bool force,
+                              const std::string& peer) {
+    LinkOutcome outcome = LinkOutcome::kLinked;
+    const std::int64_t now = clock_.NowMs();
+    database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
+        // Two rounds: a device first linked by someone else between our look and our insert is
+        // then locked and treated as theirs.
+        for (int round = 0; round < 2; ++round) {
+            const SqlRows owner = tx.Run(Sql::kLockDevice, {deviceId});
+            if (owner.empty()) {
+                if (tx.Run(Sql::kInsertDeviceIfAbsent, {deviceId, playerId, now}).empty()) continue;
+                tx.Run(Sql::kInsertLinkAudit, {deviceId, SqlValue{}, playerId, peer, now});
+                outcome = LinkOutcome::kLinked;
+                return;
+            }
+            const std::string current = owner[0].Text(0);
+            if (current == playerId) {
+                outcome = LinkOutcome::kAlreadyLinked;
+                return;
+            }
+            if (!force) {
+                outcome = LinkOutcome::kLinkedElsewhere;
+                return;
+            }
+            tx.Run(Sql::kMoveDevice, {deviceId, playerId, now});
+            tx.Run(Sql::kInsertLinkAudit, {deviceId, current, playerId, peer, now});
+            outcome = LinkOutcome::kMoved;
+            return;
+        }
+        throw TransientConflict("device link kept changing");
+    });
+    return outcome;
+}
+
+std::vector<LinkAuditEntry> Store::ReadLinkAudit(const std::string& deviceId) {
+    std::vector<LinkAuditEntry> entries;
+    database_->Transact(TxMode::kRead, [&](SqlTransaction& tx) {
+        entries.clear();
+        for (const SqlRow& row : tx.Run(Sql::kReadLinkAudit, {deviceId})) {
+            LinkAuditEntry entry;
+            if (!row.IsNull(0)) entry.fromPlayerId = row.Text(0);
+            entry.toPlayerId = row.Text(1);
+            entry.peer = row.Text(2);
+            entry.linkedAtMs = row.Int(3);
+            entries.push_back(std::move(entry));
+        }
+    });
+    return entries;
+}
+
+std::map<std::string, std::int64_t> Store::SaveUserDataAndStatistics(
+    const std::string& playerId, const std::string& key, const std::string& value,
+    const std::vector<std::pair<std::string, std::int64_t>>& statistics,
+    const std::string& eventName, const std::string& eventBody) {
+    for (std::size_t i = 0; i < statistics.size(); ++i) {
+        for (std::size_t j = i + 1; j < statistics.size(); ++j) {
+            if (statistics[i].first == statistics[j].first) {
+                throw std::invalid_argument("statistic " + statistics[i].first + " given twice");
+            }
+        }
+    }
+    std::map<std::string, std::int64_t> versions;
+    const std::int64_t now = clock_.NowMs();
+    database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
+        versions.clear();
+        // Parallel uploads of one player take the rows in this same order, so they queue
+        // behind each other instead of deadlocking, and the last to commit wins every row.
+        tx.Run(Sql::kUpsertUserData, {playerId, key, value, now});
+        if (!statistics.empty()) {
+            const int rows = static_cast<int>(statistics.size());
+            SqlParams upsert = {playerId, now};
+            for (const auto& [name, number] : statistics) {
+                upsert.emplace_back(name);
+                upsert.emplace_back(number);
+            }
+            for (const SqlRow& row : tx.RunRows(Sql::kUpsertStatistics, upsert, rows)) {
+                versions[row.Text(0)] = row.Int(1);
+            }
+            SqlParams history = {playerId, now};
+            for (const auto& [name, number] : statistics) {
+                history.emplace_back(name);
+                history.emplace_back(versions.at(name));
+                history.emplace_back(number);
+            }
+            tx.RunRows(Sql::kInsertStatisticHistory, history, rows);
+        }
+        tx.Run(Sql::kInsertEvent, {playerId, eventName, eventBody, now});
+    });
+    return versions;
+}
+
+std::vector<UserDataEntry> Store::ReadUserData(const std::string& playerId) {
+    std::vector<UserDataEntry> entries;
+    database_->Transact(TxMode::kRead, [&](SqlTransaction& tx) {
+        entries.clear();
+        for (const SqlRow& row : tx.Run(Sql::kReadUserData, {playerId})) {
+            entries.push_back({row.Text(0), row.Text(1), row.Int(2)});
+        }
+    });
+    return entries;
+}
+
+std::vector<Statistic> Store::ReadStatistics(const std::string& playerId) {
+    std::vector<Statistic> statistics;
+    database_->Transact(TxMode::kRead, [&](SqlTransaction& tx) {
+        statistics.clear();
+        for (const SqlRow& row : tx.Run(Sql::kReadStatistics, {playerId})) {
+            statistics.push_back({row.Text(0), row.Int(1), row.Int(2)});
+        }
+    });
+    return statistics;
+}
+
+std::vector<std::pair<std::int64_t, std::int64_t>> Store::ReadStatisticHistory(
+    const std::string& playerId, const std::string& name) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> history;
+    database_->Transact(TxMode::kRead, [&](SqlTransaction& tx) {
+        history.clear();
+        for (const SqlRow& row : tx.Run(Sql::kReadStatisticHistory, {playerId, name})) {
+            history.emplace_back(row.Int(0), row.Int(1));
+        }
+    });
+    return history;
+}
+
+std::int64_t Store::CountEvents(const std::string& playerId, const std::string& name) {
+    std::int64_t count = 0;
+    database_->Transact(TxMode::kRead, [&](SqlTransaction& tx) {
+        count = tx.Run(Sql::kCountEvents, {playerId, name}).at(0).Int(0);
+    });
+    return count;
+}
+
+std::int64_t Store::CountPlayers() {
+    std::int64_t count = 0;
+    database_->Transact(TxMode::kRead, [&](SqlTransaction& tx) {
+        count = tx.Run(Sql::kCountPlayers, {}).at(0).Int(0);
+    });
+    return count;
+}
+
+std::int64_t Store::CountLoginAttempt(
+    const std::vector<std::pair<ThrottleRule, std::string>>& subjects) {
+    std::int64_t lockedUntil = 0;
+    const std::int64_t now = clock_.NowMs();
+    database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
+        lockedUntil = 0;
+        for (const auto& [rule, subject] : subjects) {
+            const SqlRows rows = tx.Run(Sql::kReadThrottle, {rule.scope, subject});
+            if (!rows.empty() && rows[0].Int(2) > now) {
+                lockedUntil = std::max(lockedUntil, rows[0].Int(2));
+            }
+        }
+        if (lockedUntil != 0) return;
+        std::vector<bool> over(subjects.size(), false);
+        for (std::size_t i = 0; i < subjects.size(); ++i) {
+            const auto& [rule, subject] = subjects[i];
+            const std::int64_t failures =
+                tx.Run(Sql::kBumpThrottle, {rule.scope, subject, now, now - rule.windowMs})
+                    .at(0)
+                    .Int(0);
+            over[i] = failures > rule.maxFailures;
+        }
+        if (std::find(over.begin(), over.end(), true) == over.end()) return;
+        for (std::size_t i = 0; i < subjects.size(); ++i) {
+            const auto& [rule, subject] = subjects[i];
+            if (over[i]) {
+                tx.Run(Sql::kLockThrottle, {rule.scope, subject, now + rule.lockMs});
+                lockedUntil = std::max(lockedUntil, now + rule.lockMs);
+            } else {
+                tx.Run(Sql::kForgiveThrottle, {rule.scope, subject});
+            }
+        }
+    });
+    return lockedUntil;
+}
+
+void Store::RecordLoginSuccess(const std::pair<std::string, std::string>& clearedAccount,
+                               const std::pair<std::string, std::string>& forgivenAddress) {
+    database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
+        tx.Run(Sql::kDeleteThrottle, {clearedAccount.first, clearedAccount.second});
+        tx.Run(Sql::kForgiveThrottle, {forgivenAddress.first, forgivenAddress.second});
+    });
+}
+
+void Store::Sweep(std::int64_t throttleWindowMs) {
+    const std::int64_t now = clock_.NowMs();
+    database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
+        tx.Run(Sql::kDeleteExpiredSessions, {now});
+        tx.Run(Sql::kDeleteStaleThrottles, {now, now - throttleWindowMs});
+    });
+}
+
+}  // namespace backend

@@ -1,0 +1,128 @@
+// What the service keeps: players, devices, credentials, sessions, user data, statistics, audits.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "backend/Clock.h"
+#include "backend/Database.h"
+
+namespace backend {
+
+struct NewSession {
+    std::string tokenHash;
+    std::int64_t expiresAtMs = 0;
+};
+
+struct DeviceLogin {
+    std::string playerId;
+    bool created = false;
+};
+
+struct EmailAccount {
+    std::string playerId, passwordHash, username;
+};
+
+struct PlayerCredentials {
+    std::string username, email, passwordHash;
+};
+
+struct CredentialsClash {
+    bool alreadySet = false;  // the player has credentials already
+    bool usernameTaken = false;
+    bool emailTaken = false;
+    bool Any() const { return alreadySet || usernameTaken || emailTaken; }
+};
+
+enum class LinkOutcome { kLinked, kAlreadyLinked, kMoved, kLinkedElsewhere };
+
+struct LinkAuditEntry {
+    std::optional<std::string> fromPlayerId;
+    std::string toPlayerId, peer;
+    std::int64_t linkedAtMs = 0;
+};
+
+struct UserDataEntry {
+    std::string key, value;
+    std::int64_t updatedAtMs = 0;
+};
+
+struct Statistic {
+    std::string name;
+    std::int64_t value = 0;
+    std::int64_t version = 0;
+};
+
+// Failed logins counted for one subject: an account (its e-mail) or a peer address.
+struct ThrottleRule {
+    std::string scope;  // "account" or "address"
+    int maxFailures = 5;
+    std::int64_t windowMs = 15 * 60 * 1000;
+    std::int64_t lockMs = 15 * 60 * 1000;
+};
+
+// Every method is one transaction, so a crash leaves each call either done or not begun.
+class Store {
+public:
+    Store(std::unique_ptr<Database> database, const Clock& clock);
+
+    // Finds the device's player or creates both in one step: parallel first logins of one device
+    // end with one player.
+    DeviceLogin LoginWithDevice(const std::string& deviceId, const NewSession& session);
+    void AddSession(const std::string& playerId, const NewSession& session);
+    // The player of a live session; expired and unknown tokens give nothing.
+    std::optional<std::string> FindSessionPlayer(const std::string& tokenHash);
+
+    std::optional<EmailAccount> FindEmailAccount(const std::string& email);
+    std::optional<PlayerCredentials> FindCredentials(const std::string& playerId);
+    CredentialsClash CheckCredentialsFree(const std::string& playerId,
+                                          const std::string& usernameKey, const std::string& email);
+    // Saves them unless something clashes, which it then reports instead.
+    CredentialsClash SaveCredentials(const std::string& playerId, const std::string& username,
+                                     const std::string& usernameKey, const std::string& email,
+                                     const std::string& passwordHash);
+
+    // Links the device to the player; a device of another player moves only with force, and
+    // every link is written to the audit with the peer that asked.
+    LinkOutcome LinkDevice(const std::string& playerId, const std::string& deviceId, bool force,
+                           const std::string& peer);
+    std::vector<LinkAuditEntry> ReadLinkAudit(const std::string& deviceId);
+
+    // User data, statistics (with their history) and an event, all or nothing. Returns the new
+    // version of every statistic.
+    std::map<std::string, std::int64_t> SaveUserDataAndStatistics(
+        const std::string& playerId, const std::string& key, const std::string& value,
+        const std::vector<std::pair<std::string, std::int64_t>>& statistics,
+        const std::string& eventName, const std::string& eventBody);
+    std::vector<UserDataEntry> ReadUserData(const std::string& playerId);
+    std::vector<Statistic> ReadStatistics(const std::string& playerId);
+    // (version, value) pairs, oldest first.
+    std::vector<std::pair<std::int64_t, std::int64_t>> ReadStatisticHistory(
+        const std::string& playerId, const std::string& name);
+    std::int64_t CountEvents(const std::string& playerId, const std::string& name);
+    std::int64_t CountPlayers();
+
+    // Counts one login attempt against each (rule, subject) before the password is checked, so
+    // that parallel guesses cannot slip past the count: an attempt beyond a rule's limit is not
+    // let through but starts that subject's lock. Returns the end of the lock that refuses the
+    // attempt (the attempt then counts against no subject), or 0 when it may go on.
+    std::int64_t CountLoginAttempt(
+        const std::vector<std::pair<ThrottleRule, std::string>>& subjects);
+    // A login that passed: its own attempt no longer counts, and the account starts afresh.
+    void RecordLoginSuccess(const std::pair<std::string, std::string>& clearedAccount,
+                            const std::pair<std::string, std::string>& forgivenAddress);
+
+    // Drops expired sessions and forgotten failure counts.
+    void Sweep(std::int64_t throttleWindowMs);
+
+private:
+    std::unique_ptr<Database> database_;
+    const Clock& clock_;
+};
+
+}  // namespace backend

@@ -1,0 +1,12 @@
+// The red house piece of a square template: a copy of the equipped theme's red house, placed on
+// the square and drawn in its row.
+#pragma once
+
+#include "engine/core/Engine.h"
+
+class RedHouses_Theme : public engine::Behaviour {
+public:
+    void Start() override;
+    void SetRedHouse();
+    void SetRedHouse_OrderInLayer();
+};

@@ -1,0 +1,131 @@
+// A service killed with SIGKILL right after acknowledged writes restarts with all of them.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "BackendTestSupport.h"
+#include "backend/HttpServer.h"
+
+namespace backend {
+namespace {
+
+class CrashRestartTest : public testing::StorageTest {
+protected:
+    // Forks a child that serves this test's database on a free loopback port; returns the port.
+    int StartServerProcess() {
+        int fds[2];
+        if (::pipe(fds) != 0) return -1;
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(fds[0]);
+            int port = -1;
+            try {
+                static SystemClock clock;
+                static auto service =
+                    std::make_unique<Service>(OpenStorage(), clock, testing::TestConfig());
+                static HttpServer server(*service, 8);
+                port = server.Bind("127.0.0.1", 0);
+                (void)!::write(fds[1], &port, sizeof port);
+                server.Run();
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "server child: %s\n", e.what());
+                (void)!::write(fds[1], &port, sizeof port);
+            }
+            ::_exit(1);
+        }
+        ::close(fds[1]);
+        int port = -1;
+        if (::read(fds[0], &port, sizeof port) != sizeof port) port = -1;
+        ::close(fds[0]);
+        return port;
+    }
+
+    void KillServerProcess() {
+        if (child_ <= 0) return;
+        ::kill(child_, SIGKILL);
+        int status = 0;
+        ::waitpid(child_, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        child_ = -1;
+    }
+
+    void TearDown() override {
+        KillServerProcess();
+        StorageTest::TearDown();
+    }
+
+    pid_t child_ = -1;
+};
+TG_STORAGE_SUITE(CrashRestartTest);
+
+nlohmann::json Post(httplib::Client& client, const std::string& path, const nlohmann::json& body,
+                    const std::string& token = "") {
+    httplib::Headers headers;
+    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+    auto result = client.Post(path.c_str(), headers, body.dump(), "application/json");
+    if (!result) {
+        ADD_FAILURE() << path << ": no answer";
+        return nullptr;
+    }
+    EXPECT_EQ(result->status, 200) << path << ": " << result->body;
+    return nlohmann::json::parse(result->body);
+}
+
+TEST_P(CrashRestartTest, AcknowledgedWritesAndSessionsSurviveSigkill) {
+    const int port = StartServerProcess();
+    ASSERT_GT(port, 0);
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(10, 0);
+
+    struct Player {
+        std::string device, id, token;
+        std::int64_t seed;
+    };
+    std::vector<Player> players;
+    for (int i = 0; i < 5; ++i) {
+        Player p{"phone-" + std::to_string(i), "", "", 500 + i};
+        const nlohmann::json login = Post(client, "/v1/login/device", {{"deviceId", p.device}});
+        ASSERT_TRUE(login.is_object());
+        p.id = login["playerId"].get<std::string>();
+        p.token = login["sessionToken"].get<std::string>();
+        Post(client, "/v1/functions/UpdatePlayerGameDataAndStats", testing::UploadArguments(p.seed),
+             p.token);
+        players.push_back(p);
+    }
+    Post(client, "/v1/account/credentials",
+         {{"username", "Rosa"}, {"email", "rosa@example.com"}, {"password", "correct horse"}},
+         players[0].token);
+    Post(client, "/v1/account/devices", {{"deviceId", "phone-4"}, {"force", true}},
+         players[0].token);
+    // The last acknowledged write, and then at once the kill.
+    Post(client, "/v1/functions/UpdatePlayerGameDataAndStats", testing::UploadArguments(999),
+         players[1].token);
+    players[1].seed = 999;
+    KillServerProcess();
+
+    SystemClock clock;
+    Service restarted(OpenStorage(), clock, testing::TestConfig());
+    for (const Player& p : players) {
+        const testing::Reply data =
+            testing::Call(restarted, "GET", "/v1/players/" + p.id + "/data", nullptr, p.token);
+        ASSERT_EQ(data.status, 200) << "session of " << p.device << " lost: " << data.body.dump();
+        EXPECT_EQ(data.body["data"]["TG_GameData"]["value"],
+                  testing::UploadArguments(p.seed)["TG_GameData"])
+            << p.device;
+        const testing::Reply statistics = testing::Call(
+            restarted, "GET", "/v1/players/" + p.id + "/statistics", nullptr, p.token);
+        EXPECT_EQ(statistics.body["statistics"]["Wheel_Spins"]["value"], p.seed + 7) << p.device;
+    }
+    EXPECT_EQ(testing::DeviceLogin(restarted, "phone-4").playerId, players[0].id);
+    EXPECT_EQ(restarted.GetStore().ReadLinkAudit("phone-4").size(), 1u);
+    const testing::Reply login =
+        testing::Call(restarted, "POST", "/v1/login/email",
+                      {{"email", "rosa@example.com"}, {"password", "correct horse"}});
+    EXPECT_EQ(login.status, 200) << login.body.dump();
+    EXPECT_EQ(restarted.GetStore().CountPlayers(), 5);
+}
+
+}  // namespace
+}  // namespace backend

@@ -19,6 +19,7 @@
 #include "game/profile/PlayTimerMechanics.h"
 #include "game/scenes/GameSceneContent.h"
 #include "game/scenes/GameSceneInterface.h"
+#include "game/scenes/ShellInterface.h"
 #include "game/shell/SoundManager.h"
 #include "game/squares/BlueHouses_Theme.h"
 #include "game/squares/End_Theme.h"
@@ -293,7 +294,7 @@ void AddSharedInstances() {
     GameObject::Create("GameDataControl")->AddComponent<GameDataControl>();
     GameObject::Create("PlayTimerMechanics")->AddComponent<PlayTimerMechanics>();
     FillThemeCatalogue(*GameObject::Create("ThemeManager")->AddComponent<ThemeManager>());
-    GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+    shell_interface::AddShellObjects();
 }
 
 void BuildGameScene() {

@@ -1,21 +1,389 @@
-// The board scene's canvas: an event system and an empty canvas until the results screen lands.
+// The board scene's canvas: the coin bank, the results pop-up with its texts, prize wheel,
+// spin-again button, golden flowers and secret flower, the buttons, and the celebration.
 #include "game/scenes/GameSceneInterface.h"
 
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
+#include "engine/input/Physics2D.h"
+#include "engine/render/Particles.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
 #include "game/board/CreateBoard.h"
+#include "game/scenes/ShellInterface.h"
+#include "game/shell/HandBobble3.h"
+#include "game/board/ReplayGame.h"
+#include "game/board/ReultsHeader.h"
+#include "game/localisation/TextLocaliserUI.h"
+#include "game/rewards/CoinTotal.h"
+#include "game/rewards/FloatingTextMechanics.h"
+#include "game/rewards/PrizeWheelArrowMechanics.h"
+#include "game/rewards/PrizeWheelMechanics.h"
+#include "game/rewards/SpinAgain_AdManager.h"
+#include "game/shell/BlinkingText.h"
 
 using namespace engine;
 
 namespace game_scene {
 
-void BuildGameInterface(CreateBoard&) {
+namespace {
+
+// ---- What a designer tunes: places and sizes in reference pixels from the screen's centre,
+// ---- art keys, and the numbers of the bank, the wheel and the effects.
+
+constexpr Vector2 kBankPlace{330, 860}, kBankSize{320, 110};
+constexpr Vector2 kBankEffectPlace{0, -90};  // where flowers land and floating texts rise from
+// The bank's floating texts scatter this far around their anchor.
+constexpr float kBankTextXMin = -60, kBankTextXMax = 60, kBankTextYMin = -20, kBankTextYMax = 10;
+constexpr float kFloatingTextLife = 0.5f, kFloatingHoldTextLife = 1.0f;
+constexpr float kFloatingTextRise = 90;  // pixels over a floating text's life
+constexpr int kFloatingTextSize = 48, kFloatingHoldTextSize = 64;
+
+constexpr Vector2 kPopUpSize{920, 1360};
+constexpr Vector2 kTitlePlace{0, 580}, kLevelPlace{0, 480}, kDonePlace{0, 410};
+constexpr Vector2 kProgressPlace{0, 345}, kProgressSize{700, 40};
+constexpr Vector2 kFlowerGroupPlace{-250, 110}, kFlowerSize{300, 300};
+constexpr Vector2 kWheelPlace{170, 110}, kWheelSize{460, 460};
+constexpr Vector2 kArrowPlace{170, 370}, kArrowSize{60, 90};
+constexpr Vector2 kAdButtonPlace{170, -230}, kAdButtonSize{420, 150};
+constexpr Vector2 kNextPlace{210, -520}, kReplayPlace{-210, -520}, kButtonSize{320, 150};
+constexpr Vector2 kTapPlace{0, -620}, kPlus20Place{0, -460};
+constexpr Color kWheelResting{0.85f, 0.85f, 0.85f, 1};  // lit to white by a watched advert
+constexpr Color kCelebrationBackground{0.06f, 0.1f, 0.14f, 0};
+
+constexpr int kSpinsMin = 3, kSpinsMax = 4;
+constexpr float kSpinDuration = 5;
+constexpr float kSoundTriggerRadius = 200;
+constexpr Vector2 kSoundTriggerSize{40, 40}, kArrowTriggerSize{30, 60};
+constexpr float kAdButtonGrowScale = 1.1f, kAdButtonGrowSeconds = 0.3f;
+
+// Golden flowers appear on these anchors around the wheel before they fly to the bank.
+constexpr int kGoldenFlowerAnchors = 10;
+constexpr float kGoldenFlowerRing = 270;
+constexpr Vector2 kGoldenFlowerSize{60, 60};
+
+constexpr int kCampaignBlocks = 21;
+
+// The wheel eases out so that it slows down onto its segment.
+float WheelEase(float t) {
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    return 1 - (1 - t) * (1 - t) * (1 - t);
+}
+
+std::string BlockKey(const char* pattern, int block) {
+    char key[64];
+    std::snprintf(key, sizeof key, pattern, block);
+    return key;
+}
+
+// ---- Widgets ----
+
+GameObject* Widget(const std::string& name, GameObject& parent, Vector2 place, Vector2 size,
+                   bool active = true) {
+    GameObject* o = GameObject::Create(name, &parent.transform());
+    RectTransform* rt = RectTransform::Of(*o);
+    rt->SetSize(size);
+    rt->SetAnchoredPosition(place);
+    o->SetActive(active);
+    return o;
+}
+
+UIImage* Picture(GameObject& o, const std::string& key, bool touchTarget = false) {
+    auto* image = o.AddComponent<UIImage>();
+    image->sprite = Sprite{key, RectTransform::Of(o)->sizeDelta(), {0.5f, 0.5f}, 100};
+    image->raycastTarget = touchTarget;
+    return image;
+}
+
+Text* Label(GameObject& parent, const std::string& name, Vector2 place, Vector2 size, int fontSize,
+            bool active = true) {
+    GameObject* o = Widget(name, parent, place, size, active);
+    auto* label = o->AddComponent<Text>();
+    label->fontSize = fontSize;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->raycastTarget = false;
+    return label;
+}
+
+// A button whose picture takes no touches and that cannot be pressed until the board enables it.
+Button* ResultButton(GameObject& parent, const std::string& name, Vector2 place) {
+    GameObject* o = Widget(name, parent, place, kButtonSize);
+    UIImage* image = Picture(*o, "");
+    auto* button = o->AddComponent<Button>();
+    button->targetGraphic = image;
+    button->SetInteractable(false);
+    return button;
+}
+
+Prefab Glow(const std::string& name, const std::string& art, Color tint) {
+    return Prefab{name, [art, tint](GameObject& root) {
+                      RectTransform::Of(root);
+                      root.AddComponent<ParticleSystem>();
+                      root.AddComponent<ParticleSystemRenderer>()->material = Material{art, tint};
+                  }};
+}
+
+// A floating "+N": it rises and fades over its life, then removes itself.
+Prefab FloatingText(const std::string& name, int fontSize, float life) {
+    return Prefab{name, [fontSize, life](GameObject& root) {
+                      RectTransform::Of(root)->SetSize({260, 90});
+                      auto* label = root.AddComponent<Text>();
+                      label->fontSize = fontSize;
+                      label->alignment = TextAnchor::MiddleCenter;
+                      label->raycastTarget = false;
+                      label->color = {1, 0.9f, 0.3f, 1};
+                      root.AddComponent<FloatingTextMechanics>()->destroyTime = life;
+                      Handle<Transform> target(&root.transform());
+                      Handle<Text> text(label);
+                      // Moves by the change of time since its last step, so that the rise
+                      // starts from wherever the text was placed after it was built.
+                      auto last = std::make_shared<float>(0.0f);
+                      root.AddComponent<Animator>()->Play(
+                          AnimatorTween::Custom(life, [target, text, last](float t) {
+                              if (target)
+                                  target->localPosition.y += (t - *last) * kFloatingTextRise;
+                              if (text) text->color.a = 1 - t;
+                              *last = t;
+                          }));
+                  }};
+}
+
+Prefab GoldenFlower() {
+    return Prefab{kGoldenFlower, [](GameObject& root) {
+                      RectTransform::Of(root)->SetSize(kGoldenFlowerSize);
+                      Picture(root, "ui/golden_flower");
+                  }};
+}
+
+// ---- Parts of the screen ----
+
+CoinTotal* BuildCoinBank(GameObject& canvas) {
+    GameObject* bankObject = Widget(kCoinBank, canvas, kBankPlace, kBankSize);
+    Picture(*bankObject, "ui/coin_bank");
+    auto* bank = bankObject->AddComponent<CoinTotal>();
+    bank->bankText = Label(*bankObject, kBankText, {30, 0}, {220, 90}, 56);
+    bank->bankEffectPosition =
+        Widget("BankEffectPosition", *bankObject, kBankEffectPlace, {10, 10});
+    bank->pos_X_min = kBankTextXMin;
+    bank->pos_X_max = kBankTextXMax;
+    bank->pos_Y_min = kBankTextYMin;
+    bank->pos_Y_max = kBankTextYMax;
+    bank->bankEffect = FloatingText("BankEffect", kFloatingTextSize, kFloatingTextLife);
+    bank->bankEffectHold =
+        FloatingText("BankEffectHold", kFloatingHoldTextSize, kFloatingHoldTextLife);
+    return bank;
+}
+
+void BuildFlowerGroup(CreateBoard& board, GameObject& popUp) {
+    GameObject* group = Widget(kSecretFlowerGroup, popUp, kFlowerGroupPlace, kFlowerSize);
+    board.secretFlowerGroup = group;
+    // Drawn bottom to top: white petals under the green ones, the coloured petals over both.
+    auto piece = [&](const std::string& name, bool shown) {
+        Picture(*Widget(name, *group, {0, 0}, kFlowerSize, shown), "");
+    };
+    piece("Outline", true);
+    for (int k = 1; k <= 4; ++k) piece("whiteP" + std::to_string(k), false);
+    for (int k = 1; k <= 4; ++k) piece("white2P" + std::to_string(k), false);
+    for (int k = 1; k <= 4; ++k) piece("Petal" + std::to_string(k), false);
+    piece("CompleteFlower", false);
+    Picture(*Widget("QuestionMark", *group, {0, 0}, {120, 120}), "ui/question_mark");
+
+    for (int b = 1; b <= kCampaignBlocks; ++b) {
+        for (const char* part : {"outline", "petal1", "petal2", "petal3", "petal4", "complete"})
+            board.secretFlowerImages.push_back(
+                Sprite{BlockKey("flowers/block_%02d_", b) + part, kFlowerSize, {0.5f, 0.5f}, 100});
+        for (int k = 1; k <= 5; ++k)
+            board.secretFlowerWhiteImages.push_back(
+                Sprite{BlockKey("flowers/block_%02d_white", b) + std::to_string(k),
+                       kFlowerSize,
+                       {0.5f, 0.5f},
+                       100});
+    }
+    board.whiteEffectPetal = Glow("WhiteEffectPetal", "effects/petal_sparkle", {1, 1, 1, 1});
+    board.whiteEffects = Glow("WhiteEffects", "effects/flower_sparkle", {1, 1, 1, 1});
+    board.whiteEffects2 = Glow("WhiteEffects2", "effects/flower_sparkle", {1, 1, 0.9f, 0.8f});
+    board.whiteEffectsLight = Glow("WhiteEffectsLight", "effects/flower_light", {1, 1, 1, 1});
+    for (int b = 2; b <= kCampaignBlocks; ++b) {
+        // A hue per block, so that every completed flower glows in its own colour.
+        const float h = static_cast<float>(b - 2) / static_cast<float>(kCampaignBlocks - 1);
+        const Color tint{0.6f + 0.4f * std::sin(6.2832f * h),
+                         0.6f + 0.4f * std::sin(6.2832f * h + 2.1f),
+                         0.6f + 0.4f * std::sin(6.2832f * h + 4.2f), 1};
+        board.completedFlowerEffects.push_back(
+            Glow(BlockKey("CompletedFlowerEffect_%02d", b), "effects/flower_complete", tint));
+        board.completedFlowerEffectsResultScreen.push_back(
+            Glow(BlockKey("CompletedFlowerResultEffect_%02d", b), "effects/flower_complete", tint));
+    }
+}
+
+void BuildPrizeWheel(CreateBoard& board, GameObject& popUp) {
+    GameObject* wheel = Widget(kPrizeWheel, popUp, kWheelPlace, kWheelSize);
+    Picture(*wheel, "ui/prize_wheel_0")->color = kWheelResting;
+    wheel->AddComponent<Animator>();
+    auto* spinner = wheel->AddComponent<PrizeWheelMechanics>();
+    spinner->spinsMin = kSpinsMin;
+    spinner->spinsMax = kSpinsMax;
+    spinner->SpinDuration = kSpinDuration;
+    spinner->wheelSpin = WheelEase;
+    // The click colliders sit on the segment borders and turn with the wheel.
+    GameObject* triggers = Widget("SoundTriggers", *wheel, {0, 0}, kWheelSize, false);
+    for (int i = 0; i < 6; ++i) {
+        const float a = (30.0f + 60.0f * static_cast<float>(i)) * 3.14159265f / 180.0f;
+        GameObject* t =
+            Widget("SoundTrigger" + std::to_string(i + 1), *triggers,
+                   {kSoundTriggerRadius * std::sin(a), kSoundTriggerRadius * std::cos(a)},
+                   kSoundTriggerSize);
+        auto* box = t->AddComponent<BoxCollider2D>();
+        box->size = kSoundTriggerSize;
+        box->isTrigger = true;
+    }
+    spinner->soundTriggers = triggers;
+
+    GameObject* arrow = Widget(kPrizeWheelArrow, popUp, kArrowPlace, kArrowSize);
+    Picture(*arrow, "ui/prize_wheel_arrow")->color = kWheelResting;
+    arrow->AddComponent<Animator>();
+    arrow->AddComponent<PrizeWheelArrowMechanics>();
+    auto* pointerBox = arrow->AddComponent<BoxCollider2D>();
+    pointerBox->size = kArrowTriggerSize;
+    pointerBox->offset = {0, -kArrowSize.y * 0.5f};  // the tip, down among the segments
+    pointerBox->isTrigger = true;
+
+    board.prizeWheel = wheel;
+    board.prizeWheel0 = Sprite{"ui/prize_wheel_0", kWheelSize, {0.5f, 0.5f}, 100};
+    board.prizeWheel1 = Sprite{"ui/prize_wheel_1", kWheelSize, {0.5f, 0.5f}, 100};
+    board.prizeWheel2 = Sprite{"ui/prize_wheel_2", kWheelSize, {0.5f, 0.5f}, 100};
+
+    // The spin-again button: its object is shown by the board once the coins have landed; its
+    // picture only once it may be used.
+    GameObject* adObject = Widget(kPlayAdButton, popUp, kAdButtonPlace, kAdButtonSize, false);
+    UIImage* adImage = Picture(*adObject, "ui/button_spin_again", true);
+    adImage->SetEnabled(false);
+    auto* adButton = adObject->AddComponent<Button>();
+    adButton->targetGraphic = adImage;
+    adObject->AddComponent<Animator>()->OnBool(
+        "AdButtonGrow", true,
+        AnimatorTween::LocalScale(adObject->transform(),
+                                  {kAdButtonGrowScale, kAdButtonGrowScale, 1},
+                                  kAdButtonGrowSeconds));
+    Text* spinAgain = Label(*adObject, "SpinAgainText", {0, 0}, kAdButtonSize, 44, false);
+    LocaliseLabel(*spinAgain, "resultsMenu_spinAgain");
+    GameObject* sparks = Widget("Sparks", *adObject, {0, 0}, kAdButtonSize, false);
+    sparks->AddComponent<ParticleSystem>();
+    sparks->AddComponent<ParticleSystemRenderer>()->material =
+        Material{"effects/sparks", {1, 0.9f, 0.5f, 1}};
+    auto* spinAgainAdverts = adObject->AddComponent<SpinAgain_AdManager>();
+    spinAgainAdverts->gameId = kAdvertsGameId;
+    spinAgainAdverts->myButton = adButton;
+    spinAgainAdverts->gameBoard = &board;
+    spinAgainAdverts->prizewheel = wheel;
+    spinAgainAdverts->prizewheelarrow = arrow;
+    spinAgainAdverts->spinAgainText = spinAgain;
+    spinAgainAdverts->sparks = sparks;
+    board.button_playAd = adObject;
+    board.adText = Label(popUp, kAdText, kAdButtonPlace, kAdButtonSize, 40, false);
+
+    GameObject* anchors = Widget("GoldenFlowers", popUp, kWheelPlace, kWheelSize);
+    for (int i = 0; i < kGoldenFlowerAnchors; ++i) {
+        const float a = 6.2832f * static_cast<float>(i) / kGoldenFlowerAnchors;
+        board.goldenFlowers.emplace_back(
+            &Widget("GoldenFlowerAnchor" + std::to_string(i + 1), *anchors,
+                    {kGoldenFlowerRing * std::cos(a), kGoldenFlowerRing * std::sin(a)}, {10, 10})
+                 ->transform());
+    }
+    board.goldenFlowerEffect = GoldenFlower();
+}
+
+void BuildResultsPopUp(CreateBoard& board, GameObject& canvas) {
+    GameObject* popUp = Widget(kResultsPopUp, canvas, {0, 0}, kPopUpSize, false);
+    Picture(*popUp, "ui/results_popup");
+    board.resultsPopUp = popUp;
+
+    Text* title = Label(*popUp, kResultsTitle, kTitlePlace, {820, 110}, 72);
+    title->raycastTarget = true;  // a tap on the title shows the next one
+    auto* header = title->gameObject()->AddComponent<ReultsHeader>();
+    header->titleText = title;
+    Handle<ReultsHeader> headerHandle(header);
+    title->gameObject()->AddComponent<Button>()->onClick.AddListener([headerHandle] {
+        if (headerHandle) headerHandle->ResultsHeaderOnClick();
+    });
+    board.resultsTitleText = title;
+    board.currentLevelText = Label(*popUp, "CurrentLevelText", kLevelPlace, {700, 70}, 48);
+    board.resultsLevelsCompletedText =
+        Label(*popUp, "LevelsCompletedText", kDonePlace, {700, 60}, 40);
+    GameObject* bar = Widget("ProgressBar", *popUp, kProgressPlace, kProgressSize);
+    Picture(*bar, "ui/progress_bar");
+    UIImage* green =
+        Picture(*Widget("ProgressGreenArea", *bar, {0, 0}, kProgressSize), "ui/progress_fill");
+    green->type = UIImage::Type::Filled;
+    green->fillMethod = UIImage::FillMethod::Horizontal;
+    green->SetFillAmount(0);
+    board.progressGreenArea = green;
+
+    BuildFlowerGroup(board, *popUp);
+    BuildPrizeWheel(board, *popUp);
+
+    board.nextButton = ResultButton(*popUp, kNextButton, kNextPlace);
+    Button* replay = ResultButton(*popUp, kReplayButton, kReplayPlace);
+    Handle<ReplayGame> replayGame(replay->gameObject()->AddComponent<ReplayGame>());
+    replay->onClick.AddListener([replayGame] {
+        if (replayGame) replayGame->ReplayOnClick();
+    });
+    board.replayButton = replay;
+    board.replayButton_replayLevel = Sprite{"ui/button_replay", kButtonSize, {0.5f, 0.5f}, 100};
+    board.replayButton_withAd = Sprite{"ui/button_replay_ad", kButtonSize, {0.5f, 0.5f}, 100};
+    board.nextButton_nextLevel = Sprite{"ui/button_next", kButtonSize, {0.5f, 0.5f}, 100};
+    board.nextButton_mainMenu = Sprite{"ui/button_menu", kButtonSize, {0.5f, 0.5f}, 100};
+    board.nextButton_withAd = Sprite{"ui/button_next_ad", kButtonSize, {0.5f, 0.5f}, 100};
+}
+
+// Covers the screen when a flower completes; a tap on it, once it may be used, goes on.
+void BuildCelebration(CreateBoard& board, GameObject& canvas) {
+    GameObject* background = Widget(kSecretCompletionBG, canvas, {0, 0}, {1080, 1920}, false);
+    UIImage* image = Picture(*background, "ui/secret_completion_bg");
+    image->color = kCelebrationBackground;
+    auto* button = background->AddComponent<Button>();
+    button->targetGraphic = image;
+    button->SetInteractable(false);
+    board.secretCompletionBG = background;
+    board.tapToContinueText =
+        Label(*background, "TapToContinueText", kTapPlace, {900, 90}, 52, false);
+    LocaliseLabel(*board.tapToContinueText, "resultsMenu_tapToContinue");
+    board.tapToContinueText->gameObject()->AddComponent<BlinkingText>();
+    board.plus20flowersText =
+        Label(*background, "Plus20FlowersText", kPlus20Place, {900, 110}, 72, false);
+    LocaliseLabel(*board.plus20flowersText, "resultsMenu_plus20Flowers");
+}
+
+}  // namespace
+
+void BuildGameInterface(CreateBoard& board) {
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-    GameObject* canvas = GameObject::Create("Canvas");
+    GameObject* canvas = GameObject::Create(kInterfaceCanvas);
     canvas->AddComponent<Canvas>();
     RectTransform::Of(*canvas);
+
+    // Later siblings draw on top: the pop-up, the bank the flowers fly into, the celebration.
+    BuildResultsPopUp(board, *canvas);
+    CoinTotal* bank = BuildCoinBank(*canvas);
+    board.bankEffectPosition = bank->bankEffectPosition;
+    BuildCelebration(board, *canvas);
+
+    // The pointing hands the board offers after every second mistake: the question-mark one in
+    // block 1. They point at the hint button's corner; no hints are counted until it exists.
+    auto noHints = [] { return 0; };
+    board.helpingHand = shell_interface::BuildHelpingHand(*canvas, {-215, 700}, noHints)->gameObject();
+    HandBobble3* questionMark = shell_interface::BuildHelpingHand(*canvas, {-215, 700}, noHints);
+    questionMark->gameObject()->name = "HelpingHand_Query";
+    board.helpingHand_questionmark = questionMark->gameObject();
 }
 
 }  // namespace game_scene

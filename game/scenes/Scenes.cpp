@@ -1,36 +1,33 @@
-// The scene table: which builder makes which scene.
+// The scene table: which builder makes which scene, and the driver commands the scenes add.
 #include "game/scenes/Scenes.h"
 
-#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
-#include "engine/render/Camera.h"
 #include "engine/platform/headless/ScriptDriver.h"
 #include "game/profile/ProfileDriver.h"
 #include "game/scenes/BoardDriver.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneContent.h"
+#include "game/scenes/MenuDriver.h"
+#include "game/scenes/MenuScene.h"
+#include "game/scenes/ResultsDriver.h"
+#include "game/scenes/StartScene.h"
 #include "game/shell/GameApp.h"
 
 using namespace engine;
 
-namespace {
-// The start scene until the splash arrives: a camera and a line in the log.
-void BuildStartScene() {
-    GameObject* camera = GameObject::Create("Main Camera");
-    camera->tag = "MainCamera";
-    camera->transform().localPosition = {0, 0, -10};
-    camera->AddComponent<Camera>();
-    Debug::Log("Start scene loaded");
-}
-}  // namespace
-
 void RegisterGameScenes(Engine& engine, const GameOptions& options) {
-    engine.RegisterScene("Start", 0, BuildStartScene);
-    engine.RegisterScene(game_scene::kSceneName, game_scene::kBuildIndex, game_scene::BuildGameScene);
+    engine.RegisterScene(start_scene::kSceneName, start_scene::kBuildIndex,
+                         start_scene::BuildStartScene);
+    engine.RegisterScene(menu_scene::kSceneName, menu_scene::kBuildIndex,
+                         menu_scene::BuildMenuScene);
+    engine.RegisterScene(game_scene::kSceneName, game_scene::kBuildIndex,
+                         game_scene::BuildGameScene);
     if (options.levelFile) game_scene::NextLevelOverride() = *options.levelFile;
 }
 
 void AddSceneDriverCommands(ScriptDriver& driver, const GameOptions&) {
     AddBoardDriverCommands(driver);
+    AddResultsDriverCommands(driver);
     AddProfileDriverCommands(driver);
+    AddMenuDriverCommands(driver);
 }

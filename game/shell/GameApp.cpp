@@ -2,6 +2,8 @@
 #include "game/shell/GameApp.h"
 
 #include <chrono>
+#include <system_error>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -11,7 +13,9 @@
 #include "engine/core/Random.h"
 #include "engine/net/Reachability.h"
 #include "engine/platform/headless/ScriptDriver.h"
+#include "game/localisation/SystemLanguage.h"
 #include "game/scenes/Scenes.h"
+#include "game/shell/ShellDriver.h"
 
 using namespace engine;
 
@@ -21,6 +25,7 @@ GameApp::GameApp(Engine& engine, GameOptions options) : engine_(engine), options
     paths.CreateDirectories();
     Application::settings().persistentDataPath = paths.dataDir.string();
     Application::settings().contentPath = options_.contentDir.string();
+    Application::settings().systemLanguage = SystemLanguage::FromEnvironment();
     prefs_ = std::make_unique<PrefsStore>(paths.PrefsFile());
     PlayerPrefs::Use(prefs_.get());
     engine_.endOfFrameHooks.push_back([store = prefs_.get()] { store->SaveIfChanged(); });
@@ -37,10 +42,27 @@ GameApp::~GameApp() {
     PlayerPrefs::Use(nullptr);
 }
 
+// The data folder of the install prefix the build was configured for (cmake/Install.cmake).
+#ifndef TG_INSTALL_DATADIR
+#define TG_INSTALL_DATADIR "/usr/local/share"
+#endif
+
 std::filesystem::path GameApp::DefaultContentDir() {
-    std::filesystem::path source = std::filesystem::path(TG_SOURCE_DIR) / "content";
-    if (std::filesystem::exists(source)) return source;
-    return "/usr/local/share/tollgrove/content";
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> candidates;
+    // An installed game keeps its content beside it (<prefix>/bin/tollgrove and
+    // <prefix>/share/tollgrove/content), wherever that prefix was unpacked or copied to.
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && exe.is_absolute())
+        candidates.push_back(exe.parent_path() / ".." / "share" / "tollgrove" / "content");
+    // A program run from its build tree reads the source tree, so edited content shows at once
+    // even when an older copy of the game is installed.
+    candidates.push_back(fs::path(TG_SOURCE_DIR) / "content");
+    candidates.push_back(fs::path(TG_INSTALL_DATADIR) / "tollgrove" / "content");
+    for (const fs::path& dir : candidates)
+        if (fs::is_directory(dir, ec)) return dir.lexically_normal();
+    return candidates.back();
 }
 
 void GameApp::Start() {
@@ -50,4 +72,7 @@ void GameApp::Start() {
         SceneManager::LoadScene(0);
 }
 
-void GameApp::AddDriverCommands(ScriptDriver& driver) { AddSceneDriverCommands(driver, options_); }
+void GameApp::AddDriverCommands(ScriptDriver& driver) {
+    AddSceneDriverCommands(driver, options_);
+    AddShellDriverCommands(driver);
+}

@@ -1,17 +1,51 @@
-// The help pages that drop in over the board; the board opens them after mistakes on tutorials.
+// The help pages that drop in over the board: by themselves on the levels that bring a new rule,
+// on the first secret, after mistakes on tutorials, and when the help button is pressed.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/Engine.h"
 
+namespace engine {
+class Button;
+class UIImage;
+}  // namespace engine
+class CreateBoard;
+
 class HelpMenuMechanics : public engine::Behaviour {
 public:
-    int currentIndex = 0;
-    int maxIndex = 0;
+    static constexpr int kLastPage = 5;
+    static constexpr const char* kDropParameter = "DropHelpMenu";  // the menu's animator flag
+    static constexpr float kDimmerAlpha = 75.0f / 255.0f;          // 0.29411766
+    static constexpr float kFadeSeconds = 0.25f;
+    // Opening on the very first level comes this much sooner than `holdTime`.
+    static constexpr float kFirstLevelHead = 0.75f;
+
+    int currentIndex = kLastPage;
+    int maxIndex = kLastPage;  // the last page the forward arrow may reach
+    engine::Handle<engine::Button> backButton, forwardButton;
+    std::vector<engine::Handle<engine::GameObject>> groups;  // the pages, 0 to 5
+    engine::Handle<engine::Button> helpButton;
+    engine::Handle<engine::UIImage> BG_Fade_IMG;
+    int counter = 0;  // start-up plus every opening
+    // Scene data; a menu left unset still waits a moment before dropping in by itself.
+    float holdTime = 2;
+    engine::Handle<CreateBoard> gameboard;
     bool isOpen = false;
-    void HelpButtonCommand() { isOpen = true; }
-    void FirstSecret() {
-        currentIndex = 3;
-        maxIndex = 3;
-        HelpButtonCommand();
-    }
+
+    void Start() override;
+
+    void CheckLevelAndSetIndex();
+    void HelpButtonCommand();
+    void ExitButtonCommand();
+    void ForwardButtonCommand();
+    void BackwardButtonCommand();
+    void FirstSecret();
+    void SetCorrectGroup();
+    engine::Routine FadeTo(float alpha, float time);
+
+private:
+    engine::Routine OpenAfter(float seconds);
+    void StartFade(float alpha, float time);
+    void SetSlideshow(engine::GameObject& page, int pageIndex, bool running);
 };

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,12 +125,80 @@ TEST_F(ArtFolder, BrokenPalettesAndPlaceholdersAreErrorsThatNameTheColour) {
     EXPECT_NE(error.find("not closed"), std::string::npos) << error;
 }
 
+TEST_F(ArtFolder, AnAliasIsDrawnAndColouredAsTheKeyItNames) {
+    Write(dir_ / "ui/own.svg", kSquare);
+    Write(dir_ / "aliases",
+          "// game keys to drawings\n"
+          "ui/coin_bank = ui/button   // a comment after the line\n"
+          "ui/bank = ui/coin_bank\n"
+          "ui/preview_winter = themes/winter/grass1\n"
+          "ui/own = ui/button\n"
+          "ui/loop_a = ui/loop_b\n"
+          "ui/loop_b = ui/loop_a\n"
+          "ui/gone = ui/nothing\n");
+    ArtLibrary art(dir_);
+    struct Case {
+        std::string key, drawnAs;
+        fs::path file;
+    };
+    const std::vector<Case> cases = {
+        {"ui/coin_bank", "ui/button", dir_ / "ui/button.svg"},
+        {"ui/bank", "ui/button", dir_ / "ui/button.svg"},  // aliases follow aliases
+        {"ui/preview_winter", "themes/winter/grass1", dir_ / "themes/winter/grass1.svg"},
+        {"ui/own", "ui/own", dir_ / "ui/own.svg"},  // a key's own drawing wins
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(art.DrawnAs(c.key).value_or("?"), c.drawnAs) << c.key;
+        auto file = art.DrawingFile(c.key, &error);
+        ASSERT_TRUE(file) << c.key << ": " << error;
+        EXPECT_EQ(*file, c.file) << c.key;
+    }
+    auto winter = art.Resolve("ui/preview_winter");
+    ASSERT_TRUE(winter);
+    EXPECT_EQ(winter->palette, "winter");  // the named key's theme, not the common palette
+    std::string error;
+    EXPECT_FALSE(art.Resolve("ui/loop_a", &error));
+    EXPECT_NE(error.find("circle"), std::string::npos) << error;
+    EXPECT_FALSE(art.Resolve("ui/gone", &error));
+    EXPECT_NE(error.find("'ui/gone' is an alias of 'ui/nothing'"), std::string::npos) << error;
+}
+
+TEST_F(ArtFolder, ABadAliasLineIsNamedWhenAKeyGoesMissing) {
+    Write(dir_ / "aliases", "ui/fine = ui/button\nui/broken ui/button\nui/up = ../etc/passwd\n");
+    ArtLibrary art(dir_);
+    EXPECT_TRUE(art.Resolve("ui/fine"));  // the good lines still count
+    std::string error;
+    EXPECT_FALSE(art.Resolve("ui/broken", &error));
+    EXPECT_NE(error.find("aliases line 2"), std::string::npos) << error;
+    EXPECT_FALSE(art.Resolve("ui/up", &error));
+    EXPECT_EQ(art.Aliases().count("ui/up"), 0u);
+}
+
+TEST(ArtSlice, BordersAreFractionsOfTheViewBoxAndBordersWithNoMiddleAreRefused) {
+    const ArtSlice s =
+        ArtLibrary::SliceOf(R"(<svg viewBox="0 0 200 100" data-slice="50 10 25 20">)");
+    EXPECT_EQ(s, (ArtSlice{0.25f, 0.1f, 0.125f, 0.2f}));
+    EXPECT_FALSE(
+        ArtLibrary::SliceOf(R"(<svg viewBox="0 0 100 100" data-slice="50 0 50 0">)").any());
+    EXPECT_FALSE(ArtLibrary::SliceOf(R"(<svg viewBox="0 0 100 100" data-slice="-1 0 5 5">)").any());
+    EXPECT_FALSE(ArtLibrary::SliceOf(R"(<svg viewBox="0 0 100 100" data-slice="10 10">)").any());
+    EXPECT_FALSE(ArtLibrary::SliceOf(R"(<svg viewBox="0 0 100 100">)").any());
+}
+
 TEST(ArtBleed, TheFrameInsideTheViewBoxGivesTheOverhangOnEachSide) {
     const std::string tree =
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="125" viewBox="0 -25 100 125" data-frame="0 0 100 100">)";
     EXPECT_EQ(ArtLibrary::BleedOf(tree), (ArtBleed{0, 0.25f, 0, 0}));
     const std::string glow = R"(<svg viewBox="-40,-40,180,180" data-frame="0 0 100 100">)";
     EXPECT_EQ(ArtLibrary::BleedOf(glow), (ArtBleed{0.4f, 0.4f, 0.4f, 0.4f}));
+    // A band below the square's middle, down past its bottom edge and out at both sides.
+    const std::string band = R"(<svg viewBox="-8 78 116 52" data-frame="0 0 100 100">)";
+    const ArtBleed b = ArtLibrary::BleedOf(band);
+    EXPECT_NEAR(b.left, 0.08f, 1e-5);
+    EXPECT_NEAR(b.top, -0.78f, 1e-5);
+    EXPECT_NEAR(b.right, 0.08f, 1e-5);
+    EXPECT_NEAR(b.bottom, 0.30f, 1e-5);
     EXPECT_EQ(ArtLibrary::BleedOf(R"(<svg viewBox="0 0 100 100">)"), ArtBleed{});
     EXPECT_EQ(ArtLibrary::BleedOf(R"(<svg viewBox="0 0 100 100" data-frame="0 0 0 100">)"),
               ArtBleed{});
@@ -252,6 +323,55 @@ TEST(ShippedArt, ThemesColourTheSameDrawingDifferently) {
             for (int c = 0; c < 3; ++c) d += std::abs(grass[a][c] - grass[b][c]);
             EXPECT_GT(d, 40) << art.Themes()[a] << " and " << art.Themes()[b] << " look alike";
         }
+    }
+}
+
+// Every key the game's sources name as a whole string literal ("ui/...", "effects/...",
+// "flowers/..."), not counting literals that are only the start of a key built at run time.
+std::vector<std::string> KeysNamedByTheGame() {
+    std::vector<std::string> keys;
+    const std::regex literal(R"re("((?:ui|effects|flowers)/[A-Za-z0-9_/\-]+)"(?!\s*\+))re");
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(TG_SOURCE_DIR) / "game")) {
+        if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
+        std::ifstream in(entry.path());
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
+            if (it->str(1).back() != '/' && it->str(1).back() != '_') keys.push_back(it->str(1));
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+TEST(ShippedArt, EveryInterfacePictureAndAliasDrawsWithAllItsColours) {
+    ArtLibrary art(kArt);
+    std::vector<std::string> keys;
+    for (const auto& entry : fs::recursive_directory_iterator(kArt / "ui"))
+        if (entry.path().extension() == ".svg")
+            keys.push_back(fs::relative(entry.path(), kArt).replace_extension().generic_string());
+    ASSERT_GT(keys.size(), 100u);
+    for (const auto& [alias, target] : art.Aliases()) keys.push_back(alias);
+    std::set<std::pair<fs::path, std::string>> rasterised;  // many aliases share a drawing
+    for (const auto& key : keys) {
+        std::string error;
+        auto drawing = art.Resolve(key, &error);
+        ASSERT_TRUE(drawing) << key << ": " << error;
+        EXPECT_EQ(drawing->svg.find("{{"), std::string::npos) << key;
+        if (key == "ui/blank" || art.DrawnAs(key) == "ui/blank") continue;
+        if (!rasterised.emplace(drawing->file, drawing->palette).second) continue;
+        SurfacePtr raster = RasterSvg(drawing->svg, 48, 48, &error);
+        ASSERT_TRUE(raster) << key << ": " << error;
+        const Image image = SurfaceToImage(raster.get());
+        EXPECT_GT(OpaquePixels(image), 0) << key << " rasterises to nothing";
+    }
+}
+
+TEST(ShippedArt, EveryKeyTheGameNamesHasADrawing) {
+    ArtLibrary art(kArt);
+    const auto keys = KeysNamedByTheGame();
+    for (const auto& key : keys) {
+        std::string error;
+        EXPECT_TRUE(art.Resolve(key, &error)) << key << ": " << error;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -127,9 +128,48 @@ TEST_F(OffscreenFrame, MissingArtDrawsThePlaceholderAndIsLoggedOncePerKey) {
 TEST_F(OffscreenFrame, ARotatedSpriteTurnsAboutItsPivot) {
     SpriteRenderer* r = Piece("themes/meadow/tall", {0, 0, 0});
     r->transform().localEulerAngles = {0, 0, -90};  // clockwise: the top now points right
-    Image shot = platform_.CaptureNow();
-    EXPECT_TRUE(Near(Px(shot, 170, 200), {0, 0, 255, 255}));  // the bleed, now to the right
-    EXPECT_TRUE(Near(Px(shot, 100, 320), {0, 0, 0, 255}));
+    // The first frame turns the picture as it copies it; later ones copy a raster turned once.
+    for (int frame = 0; frame < 3; ++frame) {
+        Image shot = platform_.CaptureNow();
+        EXPECT_TRUE(Near(Px(shot, 170, 200), {0, 0, 255, 255})) << frame;  // the bleed, right
+        EXPECT_TRUE(Near(Px(shot, 100, 320), {0, 0, 0, 255})) << frame;
+        EXPECT_TRUE(Near(Px(shot, 30, 200), {0, 0, 0, 255})) << frame;
+    }
+}
+
+TEST_F(OffscreenFrame, AStillWorldIsDrawnFromItsSavedPictureAndChangesStillShow) {
+    // A field of small squares, more than is worth saving, and one piece that keeps moving.
+    std::vector<SpriteRenderer*> field;
+    for (int i = 0; i < 100; ++i) {
+        SpriteRenderer* r =
+            Piece("themes/meadow/solid", {-0.9f + 0.2f * (i % 10), -1.9f + 0.2f * (i / 10), 0});
+        r->transform().localScale = {0.1f, 0.1f, 1};
+        field.push_back(r);
+    }
+    SpriteRenderer* mover = Piece("themes/meadow/tall", {0, 1.5f, 0}, 1);
+    mover->transform().localScale = {0.2f, 0.2f, 1};
+    Image first = platform_.CaptureNow();
+    for (int frame = 0; frame < 4; ++frame) {
+        mover->transform().localPosition.x = -0.8f + 0.4f * static_cast<float>(frame);
+        Image shot = platform_.CaptureNow();
+        for (int y = 0; y < 200; ++y)  // the field below is the same in every frame
+            for (int x = 0; x < 200; x += 7)
+                ASSERT_EQ(Px(shot, x, y), Px(first, x, y)) << frame << " " << x << "," << y;
+        const int at = static_cast<int>(100 + 100 * mover->transform().localPosition.x);
+        EXPECT_TRUE(Near(Px(shot, at, 350), {0, 0, 255, 255})) << frame;
+        if (frame >= 2) {
+            EXPECT_EQ(platform_.renderer()->worldCopiesSaved(), 100u) << frame;
+        }
+    }
+    // A square of the field that moves is seen at once, where it went and where it left.
+    field[55]->transform().localPosition = {0, 1, 0};
+    Image moved = platform_.CaptureNow();
+    EXPECT_TRUE(Near(Px(moved, 100, 300), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(Px(first, 100, 300), {0, 0, 0, 255}));
+    const int x55 = static_cast<int>(100 + 100 * (-0.9f + 0.2f * 5)),
+              y55 = static_cast<int>(200 + 100 * (-1.9f + 0.2f * 5));
+    EXPECT_TRUE(Near(Px(first, x55, y55), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(Px(moved, x55, y55), {0, 0, 0, 255}));
 }
 
 class OffscreenCanvas : public OffscreenFrame {
@@ -197,6 +237,48 @@ TEST_F(OffscreenCanvas, ARadialFillCoversItsShareOfTheTurn) {
     EXPECT_TRUE(Near(Px(shot, 160, 180), {255, 0, 0, 255}));
     EXPECT_TRUE(Near(Px(shot, 40, 180), {0, 0, 0, 255}));
     EXPECT_TRUE(Near(Px(shot, 160, 60), {0, 0, 0, 255}));
+}
+
+TEST_F(OffscreenCanvas, ATurnedPictureTurnsAboutItsPivot) {
+    // A bar twice as wide as it is tall, centred on the screen, turned a quarter turn.
+    GameObject* o = GameObject::Create("wheel", &canvas_->transform());
+    RectTransform* rt = RectTransform::Of(*o);
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta({540, 270});
+    rt->SetAnchoredPosition({0, 0});
+    auto* image = o->AddComponent<UIImage>();
+    image->sprite = Sprite::Square("themes/meadow/solid");
+    image->raycastTarget = false;
+    Image flat = platform_.CaptureNow();
+    // 540 x 270 reference pixels are 100 x 50 on screen, around the centre (100, 200).
+    EXPECT_TRUE(Near(Px(flat, 140, 200), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(Px(flat, 100, 240), {0, 0, 0, 255}));
+    o->transform().localEulerAngles.z = 90;
+    Image turned = platform_.CaptureNow();
+    EXPECT_TRUE(Near(Px(turned, 140, 200), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(Px(turned, 100, 240), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(Px(turned, 100, 160), {255, 0, 0, 255}));
+}
+
+TEST_F(OffscreenCanvas, ASlicedPictureKeepsItsBordersWhenStretched) {
+    // A red frame 20 units wide around a blue middle, its frame kept when stretched.
+    fs::create_directories(art_ / "ui");
+    std::ofstream(art_ / "ui/frame.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100" data-slice="20 20 20 20">)"
+           R"(<rect width="100" height="100" fill="#ff0000"/><rect x="20" y="20" width="60" height="60" fill="#0000ff"/></svg>)";
+    UIImage* panel = Box({0, 0, 1080, 540}, {1, 1, 1, 1});
+    panel->sprite = Sprite::Square("ui/frame");
+    // The first frame copies the drawing in nine parts; later ones one raster of the whole size.
+    for (int frame = 0; frame < 3; ++frame) {
+        Image shot = platform_.CaptureNow();
+        // 1080 x 540 reference pixels are 200 x 100 on screen from y 22; 20 units are 3.7 px.
+        EXPECT_TRUE(Near(Px(shot, 1, 70), {255, 0, 0, 255})) << frame;
+        EXPECT_TRUE(Near(Px(shot, 12, 70), {0, 0, 255, 255})) << frame;    // stretched: red
+        EXPECT_TRUE(Near(Px(shot, 100, 120), {255, 0, 0, 255})) << frame;  // the top border
+        EXPECT_TRUE(Near(Px(shot, 100, 110), {0, 0, 255, 255})) << frame;
+        EXPECT_TRUE(Near(Px(shot, 198, 70), {255, 0, 0, 255})) << frame;
+    }
 }
 
 TEST_F(OffscreenCanvas, ALabelDrawsItsTextInItsColour) {

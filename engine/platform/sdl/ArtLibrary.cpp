@@ -14,7 +14,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kThemePrefix = "themes/";
+constexpr const char* kAliasFile = "aliases";
 constexpr int kMaxInheritDepth = 8;
+constexpr int kMaxAliasHops = 8;
 
 std::string Trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r\n");
@@ -82,7 +84,67 @@ std::string ArtLibrary::PaletteFor(const std::string& key) {
     return key.substr(7, slash - 7);
 }
 
-std::optional<fs::path> ArtLibrary::DrawingFile(const std::string& key, std::string* error) const {
+bool ArtLibrary::HasOwnDrawing(const std::string& key) const {
+    if (fs::is_regular_file(artDir_ / (key + ".svg"))) return true;
+    if (key.rfind(kThemePrefix, 0) != 0) return false;
+    // A themed piece that some drawing serves (the theme's own or the shared one) is drawn as
+    // itself; an alias never hides it.
+    size_t slash = key.find('/', 7);
+    return slash != std::string::npos && slash + 1 < key.size() &&
+           fs::is_regular_file(artDir_ / "drawings" / (key.substr(slash + 1) + ".svg"));
+}
+
+const std::map<std::string, std::string>& ArtLibrary::Aliases() const {
+    if (aliases_) return *aliases_;
+    aliases_.emplace();
+    const fs::path file = artDir_ / kAliasFile;
+    std::string text;
+    if (!ReadFile(file, text)) return *aliases_;  // no aliases: every key has its own file
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::string t = Trim(line.substr(0, line.find("//")));
+        if (t.empty()) continue;
+        size_t eq = t.find('=');
+        std::string name = eq == std::string::npos ? "" : Trim(t.substr(0, eq));
+        std::string target = eq == std::string::npos ? "" : Trim(t.substr(eq + 1));
+        if (!ValidKey(name) || !ValidKey(target)) {
+            if (aliasError_.empty())
+                aliasError_ = file.string() + " line " + std::to_string(number) +
+                              ": expected KEY = KEY, both plain relative names";
+            continue;
+        }
+        (*aliases_)[name] = target;
+    }
+    return *aliases_;
+}
+
+std::optional<std::string> ArtLibrary::DrawnAs(const std::string& key, std::string* error) const {
+    std::string current = key;
+    for (int hops = 0; hops <= kMaxAliasHops; ++hops) {
+        if (!ValidKey(current) || HasOwnDrawing(current)) return current;
+        const auto& aliases = Aliases();
+        auto it = aliases.find(current);
+        if (it == aliases.end()) return current;
+        current = it->second;
+    }
+    if (error) *error = "the aliases of '" + key + "' go round in a circle or run too deep";
+    return std::nullopt;
+}
+
+std::string ArtLibrary::AliasNote(const std::string& requested, const std::string& key) const {
+    std::string note;
+    if (requested != key) note = " ('" + requested + "' is an alias of '" + key + "')";
+    Aliases();
+    if (!aliasError_.empty()) note += "; " + aliasError_;
+    return note;
+}
+
+std::optional<fs::path> ArtLibrary::DrawingFile(const std::string& requested,
+                                                std::string* error) const {
+    auto drawnAs = DrawnAs(requested, error);
+    if (!drawnAs) return std::nullopt;
+    const std::string& key = *drawnAs;
     auto fail = [&](const std::string& why) -> std::optional<fs::path> {
         if (error) *error = why;
         return std::nullopt;
@@ -99,9 +161,10 @@ std::optional<fs::path> ArtLibrary::DrawingFile(const std::string& key, std::str
             return fail("no palette for the theme '" + theme + "'");
         fs::path shared = artDir_ / "drawings" / (key.substr(slash + 1) + ".svg");
         if (fs::is_regular_file(shared)) return shared;
-        return fail("neither " + own.string() + " nor " + shared.string() + " exists");
+        return fail("neither " + own.string() + " nor " + shared.string() + " exists" +
+                    AliasNote(requested, key));
     }
-    return fail(own.string() + " does not exist");
+    return fail(own.string() + " does not exist" + AliasNote(requested, key));
 }
 
 std::optional<ArtPalette> ArtLibrary::LoadPalette(const std::string& name, int depth,
@@ -206,6 +269,20 @@ bool ArtLibrary::FillColours(std::string& svg, const ArtPalette& palette, std::s
     return true;
 }
 
+ArtSlice ArtLibrary::SliceOf(const std::string& svg) {
+    float view[4], border[4];
+    auto viewText = RootAttribute(svg, "viewBox");
+    auto sliceText = RootAttribute(svg, "data-slice");
+    if (!viewText || !sliceText || !ParseBox(*viewText, view)) return {};
+    std::string t = *sliceText;
+    std::replace(t.begin(), t.end(), ',', ' ');
+    std::istringstream in(t);
+    for (float& b : border)
+        if (!(in >> b) || b < 0) return {};
+    if (border[0] + border[2] >= view[2] || border[1] + border[3] >= view[3]) return {};
+    return {border[0] / view[2], border[1] / view[3], border[2] / view[2], border[3] / view[3]};
+}
+
 ArtBleed ArtLibrary::BleedOf(const std::string& svg) {
     float view[4], frame[4];
     auto viewText = RootAttribute(svg, "viewBox");
@@ -218,9 +295,12 @@ ArtBleed ArtLibrary::BleedOf(const std::string& svg) {
             (view[1] + view[3] - frame[1] - frame[3]) / frame[3]};
 }
 
-std::optional<ArtDrawing> ArtLibrary::Resolve(const std::string& key, std::string* error) const {
-    auto file = DrawingFile(key, error);
+std::optional<ArtDrawing> ArtLibrary::Resolve(const std::string& requested,
+                                              std::string* error) const {
+    auto file = DrawingFile(requested, error);
     if (!file) return std::nullopt;
+    // An alias is coloured as the key it names: a theme's piece keeps its theme's palette.
+    const std::string key = DrawnAs(requested).value_or(requested);
     ArtDrawing drawing;
     drawing.file = *file;
     if (!ReadFile(*file, drawing.svg)) {
@@ -241,6 +321,13 @@ std::optional<ArtDrawing> ArtLibrary::Resolve(const std::string& key, std::strin
         }
     }
     drawing.bleed = BleedOf(drawing.svg);
+    drawing.slice = SliceOf(drawing.svg);
+    float view[4];
+    if (auto viewText = RootAttribute(drawing.svg, "viewBox");
+        viewText && ParseBox(*viewText, view)) {
+        drawing.width = view[2];
+        drawing.height = view[3];
+    }
     return drawing;
 }
 

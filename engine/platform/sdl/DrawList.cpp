@@ -3,32 +3,76 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Particles.h"
 
 namespace engine::sdl {
 
+namespace {
+
+// Most renderers share a handful of layer names: remember the last one looked up.
+class LayerValues {
+public:
+    int operator()(const std::string& name) {
+        if (name != lastName_) {
+            lastName_ = name;
+            lastValue_ = SortingLayer::ValueOf(name);
+        }
+        return lastValue_;
+    }
+
+private:
+    std::string lastName_ = "\n";  // no layer is called that
+    int lastValue_ = 0;
+};
+
+// What a behaviour's class draws, found once per class: a dynamic cast per behaviour and
+// frame is a good part of a large board's frame.
+enum class Draws { Nothing, Sprite, Particles };
+Draws WhatItDraws(const Behaviour& b) {
+    static std::unordered_map<const std::type_info*, Draws> known;
+    const std::type_info* type = &typeid(b);
+    auto it = known.find(type);
+    if (it != known.end()) return it->second;
+    Draws d = dynamic_cast<const SpriteRenderer*>(&b)           ? Draws::Sprite
+              : dynamic_cast<const ParticleSystemRenderer*>(&b) ? Draws::Particles
+                                                                : Draws::Nothing;
+    return known.emplace(type, d).first->second;
+}
+
+}  // namespace
+
 std::vector<WorldDrawable> CollectWorldDrawables() {
     std::vector<WorldDrawable> out;
     if (!Engine::Exists()) return out;
-    Engine::Get().VisitAllObjects([&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        for (const auto& c : o.components()) {
-            if (auto* r = dynamic_cast<const SpriteRenderer*>(c.get())) {
+    Engine& engine = Engine::Get();
+    LayerValues layer;
+    // Inactive branches are skipped whole, so nothing below them is looked at.
+    auto visit = [&](const GameObject& o) {
+        for (Behaviour* b : o.behaviours()) {
+            const Draws draws = WhatItDraws(*b);
+            if (draws == Draws::Sprite) {
+                auto* r = static_cast<const SpriteRenderer*>(b);
                 if (!r->enabled() || !r->sprite.valid() || r->color.a <= 0) continue;
-                out.push_back({r, nullptr, SortingLayer::ValueOf(r->sortingLayerName),
-                               r->sortingOrder, r->GetInstanceID()});
-            } else if (auto* p = dynamic_cast<const ParticleSystemRenderer*>(c.get())) {
+                out.push_back(
+                    {r, nullptr, layer(r->sortingLayerName), r->sortingOrder, r->GetInstanceID()});
+            } else if (draws == Draws::Particles) {
+                auto* p = static_cast<const ParticleSystemRenderer*>(b);
                 if (!p->enabled() || p->material.key.empty() || p->material.color.a <= 0) continue;
                 // A renderer without an emitter beside it shows its glow whenever it is on.
                 auto* system = o.GetComponent<ParticleSystem>();
                 if (system && (!system->enabled() || !system->isPlaying())) continue;
-                out.push_back({nullptr, p, SortingLayer::ValueOf(p->sortingLayerName),
-                               p->sortingOrder, p->GetInstanceID()});
+                out.push_back(
+                    {nullptr, p, layer(p->sortingLayerName), p->sortingOrder, p->GetInstanceID()});
             }
         }
-    });
+        return true;
+    };
+    for (Scene* scene : {&engine.persistentScene(), &engine.activeScene()})
+        for (const auto& root : scene->rootObjects()) root->VisitTree(visit, false);
     std::sort(out.begin(), out.end(), [](const WorldDrawable& a, const WorldDrawable& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;

@@ -73,6 +73,7 @@ public:
     bool offscreen() const { return offscreen_; }
     const ArtLibrary& art() const { return *art_; }
     PointerMapper& pointers() { return pointers_; }
+    const SdlRenderer* renderer() const { return renderer_.get(); }
 
 private:
     void UpdateSize();

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Time.h"
 #include "engine/platform/sdl/DrawList.h"
+#include "engine/platform/sdl/SvgRaster.h"
 #include "engine/platform/sdl/TextLayout.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Particles.h"
@@ -35,6 +37,13 @@ void Tint(SDL_Texture* t, Color c) {
     SDL_SetTextureAlphaMod(t, Byte(c.a));
 }
 
+// A picture that covers every pixel of its rectangle and is not faded needs no blending: the
+// software renderer then copies it row by row.
+void ChooseBlend(const ArtTexture& tex, Color c) {
+    SDL_SetTextureBlendMode(
+        tex.texture, tex.opaque && Byte(c.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 // The whole drawing's rectangle for a sprite rectangle, widened by its bleed (mirrored with
 // the sprite).
 SDL_FRect WithBleed(SDL_FRect r, ArtBleed b, bool flipX, bool flipY) {
@@ -49,6 +58,27 @@ SDL_Rect SnapToPixels(const SDL_FRect& r) {
     int x1 = static_cast<int>(std::lround(r.x + r.w)),
         y1 = static_cast<int>(std::lround(r.y + r.h));
     return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+}
+
+// The number of anticlockwise quarter turns (0..3) a rotation in degrees is, or -1 when it is
+// not a whole number of them.
+int QuarterTurns(float degrees) {
+    const float quarters = degrees / 90;
+    const float whole = std::round(quarters);
+    if (std::fabs(quarters - whole) > 1e-4f) return -1;
+    return ((static_cast<int>(whole) % 4) + 4) % 4;
+}
+
+// A rectangle on the target turned by quarter turns anticlockwise (as seen, y growing
+// downwards) about a point.
+SDL_FRect TurnedQuarters(const SDL_FRect& r, Vector2 about, int quarters) {
+    auto turn = [&](float x, float y) {
+        float dx = x - about.x, dy = y - about.y;
+        for (int i = 0; i < quarters; ++i) std::tie(dx, dy) = std::make_pair(dy, -dx);
+        return Vector2{about.x + dx, about.y + dy};
+    };
+    Vector2 a = turn(r.x, r.y), b = turn(r.x + r.w, r.y + r.h);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
 SDL_RendererFlip Flip(bool x, bool y) {
@@ -68,6 +98,75 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const ArtLibrary& art)
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, e] : texts_) SDL_DestroyTexture(e.texture);
+    if (saved_) SDL_DestroyTexture(saved_);
+}
+
+bool SdlRenderer::WorldBlit::operator==(const WorldBlit& o) const {
+    if (texture != o.texture || turned != o.turned || r != o.r || g != o.g || b != o.b ||
+        a != o.a || blend != o.blend)
+        return false;
+    if (!turned) return SDL_RectEquals(&rect, &o.rect);
+    return turnedRect.x == o.turnedRect.x && turnedRect.y == o.turnedRect.y &&
+           turnedRect.w == o.turnedRect.w && turnedRect.h == o.turnedRect.h && angle == o.angle &&
+           centre.x == o.centre.x && centre.y == o.centre.y && flip == o.flip;
+}
+
+void SdlRenderer::Blit(const WorldBlit& b) {
+    SDL_SetTextureColorMod(b.texture, b.r, b.g, b.b);
+    SDL_SetTextureAlphaMod(b.texture, b.a);
+    SDL_SetTextureBlendMode(b.texture, b.blend);
+    if (b.turned)
+        SDL_RenderCopyExF(renderer_, b.texture, nullptr, &b.turnedRect, b.angle, &b.centre, b.flip);
+    else
+        SDL_RenderCopy(renderer_, b.texture, nullptr, &b.rect);
+}
+
+void SdlRenderer::SubmitWorld(int width, int height, Color background) {
+    // Most of a board stands still from frame to frame (its ground above all): the copies that
+    // are the same as the last frame's, from the first on, are drawn once into a picture that
+    // later frames copy whole, which is one copy instead of a thousand.
+    constexpr std::size_t kWorthSaving = 64;
+    std::size_t same = 0;
+    while (same < blits_.size() && same < lastBlits_.size() && blits_[same] == lastBlits_[same])
+        ++same;
+    const Uint32 bg =
+        (Uint32{Byte(background.r)} << 16) | (Uint32{Byte(background.g)} << 8) | Byte(background.b);
+    const bool valid = saved_ && savedWidth_ == width && savedHeight_ == height &&
+                       savedBackground_ == bg && savedGeneration_ == textures_.generation();
+    if (!(valid && savedCount_ > 0 && savedCount_ <= same)) {
+        savedCount_ = 0;
+        if (same >= kWorthSaving) {
+            if (!saved_ || savedWidth_ != width || savedHeight_ != height) {
+                if (saved_) SDL_DestroyTexture(saved_);
+                saved_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_TARGET, width, height);
+                savedWidth_ = width;
+                savedHeight_ = height;
+            }
+            if (saved_ && SDL_SetRenderTarget(renderer_, saved_) == 0) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g),
+                                       Byte(background.b), 255);
+                SDL_RenderClear(renderer_);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                for (std::size_t i = 0; i < same; ++i) Blit(blits_[i]);
+                SDL_SetRenderTarget(renderer_, nullptr);
+                savedCount_ = same;
+                savedBackground_ = bg;
+                savedGeneration_ = textures_.generation();
+            }
+        }
+    }
+    std::size_t first = 0;
+    if (savedCount_ > 0) {
+        SDL_SetTextureBlendMode(saved_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, saved_, nullptr, nullptr);
+        first = savedCount_;
+    }
+    savedUsed_ = first;
+    for (std::size_t i = first; i < blits_.size(); ++i) Blit(blits_[i]);
+    std::swap(blits_, lastBlits_);
+    blits_.clear();
 }
 
 void SdlRenderer::DrawFrame(int width, int height) {
@@ -138,28 +237,48 @@ void SdlRenderer::DrawWorld(const Camera& camera, int width, int height) {
         Vector2 topLeft = view.ToTarget({q.x, q.y + q.height});
         SDL_FRect rect{topLeft.x, topLeft.y, q.width * ppu, q.height * ppu};
         if (rect.w < 0.25f || rect.h < 0.25f) continue;
+        SDL_FRect dst = WithBleed(rect, textures_.BleedOf(sprite.key), q.flipX, q.flipY);
+        const Vector2 pivot = view.ToTarget(q.pivot);
+        // Pieces turned by quarter turns (the board's side trims) are copied from rasters
+        // turned once, like unturned ones: the software renderer's free turning is slow.
+        const int quarter = QuarterTurns(q.rotation);
+        const SDL_FRect box = quarter > 0 ? TurnedQuarters(dst, pivot, quarter) : dst;
+        if (quarter >= 0 &&
+            (box.x > width || box.y > height || box.x + box.w < 0 || box.y + box.h < 0))
+            continue;
         // Rasterise at least at the sprite's unscaled size, so growing pieces stay sharp.
         Vector2 base = sprite.worldSize();
-        ArtTexture tex = textures_.Get(sprite.key, std::max(rect.w, base.x * ppu),
-                                       std::max(rect.h, base.y * ppu));
+        const float rasterW = std::max(rect.w, base.x * ppu),
+                    rasterH = std::max(rect.h, base.y * ppu);
+        // Edges snap to whole pixels, so that two tiles that meet share the same pixel edge and
+        // no background shows between them.
+        const SDL_Rect snapped = SnapToPixels(box);
+        const CopyShape turn{std::max(quarter, 0), q.flipX, q.flipY};
+        ArtTexture tex = quarter >= 0 ? textures_.GetForCopy(sprite.key, snapped.w, snapped.h,
+                                                             rasterW, rasterH, turn)
+                                      : textures_.Get(sprite.key, rasterW, rasterH);
         if (!tex.texture) continue;
-        SDL_FRect dst = WithBleed(rect, tex.bleed, q.flipX, q.flipY);
-        if (dst.x > width || dst.y > height || dst.x + dst.w < 0 || dst.y + dst.h < 0) {
-            if (q.rotation == 0) continue;
-        }
-        Vector2 pivot = view.ToTarget(q.pivot);
-        SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
-        Tint(tex.texture, color);
-        if (q.rotation == 0 && !q.flipX && !q.flipY) {
-            // Edges snap to whole pixels, so that two tiles that meet share the same pixel edge
-            // and no background shows between them.
-            SDL_Rect snapped = SnapToPixels(dst);
-            SDL_RenderCopy(renderer_, tex.texture, nullptr, &snapped);
+        WorldBlit b;
+        b.texture = tex.texture;
+        b.r = Byte(color.r);
+        b.g = Byte(color.g);
+        b.b = Byte(color.b);
+        b.a = Byte(color.a);
+        if (tex.exact || turn == CopyShape{}) {
+            b.rect = snapped;
+            // A picture that covers every pixel of its rectangle and is not faded needs no
+            // blending: the software renderer then copies it row by row.
+            b.blend = tex.opaque && b.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         } else {
-            SDL_RenderCopyExF(renderer_, tex.texture, nullptr, &dst, -q.rotation, &centre,
-                              Flip(q.flipX, q.flipY));
+            b.turned = true;
+            b.turnedRect = dst;
+            b.angle = -q.rotation;
+            b.centre = {pivot.x - dst.x, pivot.y - dst.y};
+            b.flip = Flip(q.flipX, q.flipY);
         }
+        blits_.push_back(b);
     }
+    SubmitWorld(width, height, camera.backgroundColor);
     for (auto it = firstSeen_.begin(); it != firstSeen_.end();)
         it = shown.count(it->first) ? std::next(it) : firstSeen_.erase(it);
 }
@@ -175,12 +294,14 @@ void SdlRenderer::DrawCanvases(int width, int height) {
             auto* mask = g->GetComponent<Mask>();
             if (mask && mask->isActiveAndEnabled() && !mask->showMaskGraphic) continue;
             std::optional<Rect> clip = g->ClipRect();
+            visible_ = {0, 0, width, height};
             if (clip) {
                 SDL_FRect c = CanvasRectToTarget(*clip, scale, offset, height);
                 SDL_Rect ci{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
                             static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
                 if (ci.w <= 0 || ci.h <= 0) continue;
                 SDL_RenderSetClipRect(renderer_, &ci);
+                if (!SDL_IntersectRect(&ci, &visible_, &visible_)) continue;
             } else {
                 SDL_RenderSetClipRect(renderer_, nullptr);
             }
@@ -191,7 +312,13 @@ void SdlRenderer::DrawCanvases(int width, int height) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    (void)width;
+}
+
+bool SdlRenderer::Shows(const SDL_FRect& r) const {
+    // Long scrolling lists keep most of their pictures outside their mask: those are not
+    // looked up, rasterised or copied at all.
+    return r.x < visible_.x + visible_.w && r.y < visible_.y + visible_.h &&
+           r.x + r.w > visible_.x && r.y + r.h > visible_.y;
 }
 
 void SdlRenderer::DrawImage(const UIImage& image, float scale, Vector2 offset, int height) {
@@ -207,15 +334,28 @@ void SdlRenderer::DrawImage(const UIImage& image, float scale, Vector2 offset, i
         SDL_FRect r = filled && image.fillMethod != UIImage::FillMethod::Radial360
                           ? CanvasRectToTarget(image.FilledRect(), scale, offset, height)
                           : whole;
+        if (!Shows(r)) return;
+        // An opaque fill is a plain fill: blending it would only cost time.
+        SDL_SetRenderDrawBlendMode(renderer_,
+                                   Byte(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b),
                                Byte(color.a));
         SDL_RenderFillRectF(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     }
+    if (!filled) {
+        DrawPicture(image, whole, color, scale, offset, height);
+        return;
+    }
+    if (image.fillMethod != UIImage::FillMethod::Radial360 &&
+        !Shows(CanvasRectToTarget(image.FilledRect(), scale, offset, height)))
+        return;
     ArtTexture tex = textures_.Get(image.sprite.key, whole.w, whole.h);
     if (!tex.texture) return;
     Tint(tex.texture, color);
-    if (filled && image.fillMethod == UIImage::FillMethod::Radial360) {
+    SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+    if (image.fillMethod == UIImage::FillMethod::Radial360) {
         if (image.fillAmount() >= 1) {
             SDL_RenderCopyF(renderer_, tex.texture, nullptr, &whole);
         } else {
@@ -224,24 +364,85 @@ void SdlRenderer::DrawImage(const UIImage& image, float scale, Vector2 offset, i
         }
         return;
     }
-    if (filled) {
-        // Show the part of the picture that lies in the filled part of the rectangle.
-        const Rect part = image.FilledRect();
-        int tw = 0, th = 0;
-        SDL_QueryTexture(tex.texture, nullptr, nullptr, &tw, &th);
-        float u0 = (part.x - drawRect.x) / drawRect.width,
-              u1 = (part.xMax() - drawRect.x) / drawRect.width;
-        float v0 = (drawRect.yMax() - part.yMax()) / drawRect.height;
-        float v1 = (drawRect.yMax() - part.y) / drawRect.height;
-        SDL_Rect src{static_cast<int>(u0 * tw), static_cast<int>(v0 * th),
-                     std::max(1, static_cast<int>((u1 - u0) * tw)),
-                     std::max(1, static_cast<int>((v1 - v0) * th))};
-        SDL_FRect dst = CanvasRectToTarget(part, scale, offset, height);
-        SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
+    // Show the part of the picture that lies in the filled part of the rectangle.
+    const Rect part = image.FilledRect();
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex.texture, nullptr, nullptr, &tw, &th);
+    float u0 = (part.x - drawRect.x) / drawRect.width,
+          u1 = (part.xMax() - drawRect.x) / drawRect.width;
+    float v0 = (drawRect.yMax() - part.yMax()) / drawRect.height;
+    float v1 = (drawRect.yMax() - part.y) / drawRect.height;
+    SDL_Rect src{static_cast<int>(u0 * tw), static_cast<int>(v0 * th),
+                 std::max(1, static_cast<int>((u1 - u0) * tw)),
+                 std::max(1, static_cast<int>((v1 - v0) * th))};
+    SDL_FRect dst = CanvasRectToTarget(part, scale, offset, height);
+    SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
+}
+
+void SdlRenderer::DrawPicture(const UIImage& image, const SDL_FRect& whole, Color color,
+                              float scale, Vector2 offset, int height) {
+    const std::string& key = image.sprite.key;
+    const SDL_FRect dst = WithBleed(whole, textures_.BleedOf(key), false, false);
+    const float turn = image.transform().WorldRotationZ();
+    const ArtDrawing* drawing = textures_.DrawingOf(key);
+    if (std::fmod(turn, 360.0f) == 0 && !Shows(dst)) return;
+    if (drawing && drawing->slice.any() && !image.preserveAspect && std::fmod(turn, 360.0f) == 0) {
+        DrawSliced(*drawing, key, whole, color, scale);
         return;
     }
-    SDL_FRect dst = WithBleed(whole, tex.bleed, false, false);
-    SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+    if (std::fmod(turn, 360.0f) == 0) {
+        const SDL_Rect snapped = SnapToPixels(dst);
+        ArtTexture tex = textures_.GetForCopy(key, snapped.w, snapped.h, whole.w, whole.h);
+        if (!tex.texture) return;
+        Tint(tex.texture, color);
+        ChooseBlend(tex, color);
+        SDL_RenderCopy(renderer_, tex.texture, nullptr, &snapped);
+        return;
+    }
+    // A turned picture (the prize wheel) turns about its rectangle's pivot.
+    ArtTexture tex = textures_.Get(key, whole.w, whole.h);
+    if (!tex.texture) return;
+    Tint(tex.texture, color);
+    SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+    const RectTransform* rt = image.rectTransform();
+    const Rect r = rt->WorldRect();
+    const Vector2 p = rt->pivot();
+    const SDL_FRect point = CanvasRectToTarget({r.x + p.x * r.width, r.y + p.y * r.height, 0, 0},
+                                               scale, offset, height);
+    SDL_FPoint centre{point.x - dst.x, point.y - dst.y};
+    SDL_RenderCopyExF(renderer_, tex.texture, nullptr, &dst, -turn, &centre, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::DrawSliced(const ArtDrawing& drawing, const std::string& key,
+                             const SDL_FRect& whole, Color color, float scale) {
+    // The drawing is rasterised at its own size on this canvas; its borders are copied at that
+    // size and only the parts between them stretch, so corners stay round on any rectangle.
+    // Once the rectangle keeps its size, one raster of exactly that size holds the nine parts.
+    const SDL_Rect dst = SnapToPixels(whole);
+    CopyShape shape;
+    shape.slicedWidth = std::max(1, static_cast<int>(std::lround(drawing.width * scale)));
+    shape.slicedHeight = std::max(1, static_cast<int>(std::lround(drawing.height * scale)));
+    ArtTexture tex = textures_.GetForCopy(key, dst.w, dst.h, static_cast<float>(dst.w),
+                                          static_cast<float>(dst.h), shape);
+    if (!tex.texture) return;
+    Tint(tex.texture, color);
+    ChooseBlend(tex, color);
+    if (tex.exact || tex.placeholder) {
+        SDL_RenderCopy(renderer_, tex.texture, nullptr, &dst);
+        return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex.texture, nullptr, nullptr, &tw, &th);
+    const SlicedParts p = SliceParts(drawing.slice, tw, th, dst.x, dst.y, dst.w, dst.h);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            SDL_Rect src{p.sx[col], p.sy[row], p.sx[col + 1] - p.sx[col],
+                         p.sy[row + 1] - p.sy[row]};
+            SDL_Rect to{p.tx[col], p.ty[row], p.tx[col + 1] - p.tx[col], p.ty[row + 1] - p.ty[row]};
+            if (src.w <= 0 || src.h <= 0 || to.w <= 0 || to.h <= 0) continue;
+            SDL_RenderCopy(renderer_, tex.texture, &src, &to);
+        }
+    }
 }
 
 void SdlRenderer::DrawRadial(SDL_Texture* texture, const SDL_FRect& dst, Color color, float amount,
@@ -319,6 +520,8 @@ void SdlRenderer::DrawText(const Text& label, float scale, Vector2 offset, int h
     };
     const Rect r = label.rectTransform()->WorldRect();
     const SDL_FRect box = CanvasRectToTarget(r, scale, offset, height);
+    // Text may spill a little outside its box; a whole box away from the visible part is out.
+    if (!Shows({box.x - box.w, box.y - box.h, box.w * 3, box.h * 3})) return;
     TextBox layoutBox{box.w, box.h, label.alignment, label.lineSpacing};
     for (const PlacedText& p : LayoutText(runs, layoutBox, width, metrics)) {
         TTF_Font* font = fonts[p.run];

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -55,11 +56,35 @@ public:
     TextureCache& textures() { return textures_; }
     FontLibrary& fonts() { return *fonts_; }
 
+    // How many of the world's copies the last frame took from the saved picture of the part
+    // of the world that had not changed (0 when it drew everything itself).
+    std::size_t worldCopiesSaved() const { return savedUsed_; }
+
 private:
+    // One copy of a world picture, as the frame asks for it.
+    struct WorldBlit {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect rect{};         // whole-pixel copies
+        SDL_FRect turnedRect{};  // freely turned copies
+        float angle = 0;
+        SDL_FPoint centre{};
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        bool turned = false;
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        bool operator==(const WorldBlit& o) const;
+    };
     void DrawWorld(const Camera& camera, int width, int height);
+    void SubmitWorld(int width, int height, Color background);
+    void Blit(const WorldBlit& b);
     void DrawCanvases(int width, int height);
     void DrawImage(const UIImage& image, float scale, Vector2 offset, int height);
+    void DrawPicture(const UIImage& image, const SDL_FRect& whole, Color color, float scale,
+                     Vector2 offset, int height);
+    void DrawSliced(const ArtDrawing& drawing, const std::string& key, const SDL_FRect& whole,
+                    Color color, float scale);
     void DrawText(const Text& text, float scale, Vector2 offset, int height);
+    bool Shows(const SDL_FRect& r) const;  // any of it inside the part of the target drawn now
     void DrawRadial(SDL_Texture* texture, const SDL_FRect& dst, Color color, float amount,
                     int origin, bool clockwise);
     SDL_Texture* TextTexture(const std::string& text, TTF_Font* font, int fontKey);
@@ -75,6 +100,15 @@ private:
     };
     std::map<std::pair<std::string, TTF_Font*>, TextEntry> texts_;
     long long frame_ = 0;
+    SDL_Rect visible_{};  // the target's part the graphic being drawn may reach (its mask)
+    // The world's copies of this frame and the last, and a picture of the first `saved_` of
+    // them (the board's ground, once it stands still) with the background under them.
+    std::vector<WorldBlit> blits_, lastBlits_;
+    SDL_Texture* saved_ = nullptr;
+    std::size_t savedCount_ = 0, savedUsed_ = 0;
+    int savedWidth_ = 0, savedHeight_ = 0;
+    Uint32 savedBackground_ = 0;
+    unsigned long long savedGeneration_ = 0;
 };
 
 }  // namespace engine::sdl

@@ -10,6 +10,12 @@
 
 namespace engine::sdl {
 
+namespace {
+// Rasterising is the slow part of a new size: a board that appears asks for some fifty at once,
+// which may spread over a few frames.
+constexpr int kExactRastersPerFrame = 48;
+}  // namespace
+
 int SnapRasterSize(float pixels) {
     if (!(pixels > 1)) return 1;
     const double steps = std::ceil(std::log2(static_cast<double>(pixels)) * 4 - 1e-9);
@@ -20,16 +26,27 @@ TextureCache::TextureCache(SDL_Renderer* renderer, const ArtLibrary& art)
     : renderer_(renderer), art_(art) {}
 
 TextureCache::~TextureCache() {
-    for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.texture);
+    Clear();
     if (placeholder_) SDL_DestroyTexture(placeholder_);
+}
+
+void TextureCache::Clear() {
+    for (auto& [key, slot] : slots_)
+        for (Raster& r : slot.rasters) SDL_DestroyTexture(r.texture);
+    slots_.clear();
+    ++generation_;
+}
+
+std::size_t TextureCache::size() const {
+    std::size_t n = 0;
+    for (const auto& [key, slot] : slots_) n += slot.rasters.size();
+    return n;
 }
 
 void TextureCache::SetThemeOverride(const std::string& theme) {
     if (theme == themeOverride_) return;
     themeOverride_ = theme;
-    for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.texture);
-    textures_.clear();
-    drawings_.clear();
+    Clear();
 }
 
 std::string TextureCache::ResolvedKey(const std::string& key) const {
@@ -40,20 +57,26 @@ std::string TextureCache::ResolvedKey(const std::string& key) const {
     return std::string(prefix) + themeOverride_ + key.substr(slash);
 }
 
-const std::optional<ArtDrawing>& TextureCache::Drawing(const std::string& requested) {
-    const std::string key = ResolvedKey(requested);
-    auto it = drawings_.find(key);
-    if (it != drawings_.end()) return it->second;
+TextureCache::Slot& TextureCache::SlotFor(const std::string& requested) {
+    auto it = slots_.find(requested);
+    if (it != slots_.end()) return it->second;
+    Slot slot;
+    slot.key = ResolvedKey(requested);
     std::string why;
-    auto drawing = art_.Resolve(key, &why);
-    if (!drawing && missing_.insert(key).second)
-        Debug::LogWarning("Art: no drawing for '" + key + "': " + why);
-    return drawings_.emplace(key, std::move(drawing)).first->second;
+    slot.drawing = art_.Resolve(slot.key, &why);
+    if (!slot.drawing && missing_.insert(slot.key).second)
+        Debug::LogWarning("Art: no drawing for '" + slot.key + "': " + why);
+    return slots_.emplace(requested, std::move(slot)).first->second;
+}
+
+const ArtDrawing* TextureCache::DrawingOf(const std::string& key) {
+    const Slot& slot = SlotFor(key);
+    return slot.drawing ? &*slot.drawing : nullptr;
 }
 
 ArtBleed TextureCache::BleedOf(const std::string& key) {
-    const auto& drawing = Drawing(key);
-    return drawing ? drawing->bleed : ArtBleed{};
+    const Slot& slot = SlotFor(key);
+    return slot.drawing ? slot.drawing->bleed : ArtBleed{};
 }
 
 SDL_Texture* TextureCache::Placeholder() {
@@ -83,42 +106,102 @@ SDL_Texture* TextureCache::Placeholder() {
     return placeholder_;
 }
 
-ArtTexture TextureCache::Get(const std::string& requested, float width, float height) {
-    const std::string key = ResolvedKey(requested);
-    const auto& drawing = Drawing(requested);
-    if (!drawing) return {Placeholder(), {}, true};
-    const ArtBleed& b = drawing->bleed;
-    const int w = SnapRasterSize(width * (1 + b.left + b.right));
-    const int h = SnapRasterSize(height * (1 + b.top + b.bottom));
-    auto id = std::make_tuple(key, w, h);
-    auto it = textures_.find(id);
-    if (it == textures_.end()) {
-        std::string why;
-        SurfacePtr surface = RasterSvg(drawing->svg, w, h, &why);
-        SDL_Texture* texture =
-            surface ? SDL_CreateTextureFromSurface(renderer_, surface.get()) : nullptr;
-        if (!texture) {
-            if (missing_.insert(key).second)
-                Debug::LogWarning("Art: cannot draw '" + key + "' from " + drawing->file.string() +
-                                  ": " + (surface ? SDL_GetError() : why));
-            return {Placeholder(), {}, true};
+ArtTexture TextureCache::Make(Slot& slot, int width, int height, bool exact, CopyShape turn) {
+    for (Raster& r : slot.rasters) {
+        if (r.width == width && r.height == height && r.exact == exact && r.turn == turn) {
+            r.lastUsed = frame_;
+            return {r.texture, slot.drawing->bleed, false, r.opaque, exact};
         }
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        it = textures_.emplace(id, Entry{texture, frame_}).first;
     }
-    it->second.lastUsed = frame_;
-    return {it->second.texture, b, false};
+    std::string why;
+    SurfacePtr surface;
+    if (exact && turn.sliced()) {
+        surface = RasterSvgExact(slot.drawing->svg, turn.slicedWidth, turn.slicedHeight, &why);
+        if (surface) surface = StretchSliced(surface.get(), slot.drawing->slice, width, height);
+    } else if (exact) {
+        const bool sideways = turn.quarterTurns % 2 != 0;
+        surface = RasterSvgExact(slot.drawing->svg, sideways ? height : width,
+                                 sideways ? width : height, &why);
+        if (surface && !(turn == CopyShape{}))
+            surface = TurnSurface(surface.get(), turn.quarterTurns, turn.flipX, turn.flipY);
+    } else {
+        surface = RasterSvg(slot.drawing->svg, width, height, &why);
+    }
+    SDL_Texture* texture =
+        surface ? SDL_CreateTextureFromSurface(renderer_, surface.get()) : nullptr;
+    if (!texture) {
+        if (missing_.insert(slot.key).second)
+            Debug::LogWarning("Art: cannot draw '" + slot.key + "' from " +
+                              slot.drawing->file.string() + ": " +
+                              (surface ? SDL_GetError() : why));
+        return {Placeholder(), {}, true};
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const bool opaque = IsOpaque(surface.get());
+    slot.rasters.push_back({width, height, exact, turn, opaque, texture, frame_});
+    return {texture, slot.drawing->bleed, false, opaque, exact};
+}
+
+ArtTexture TextureCache::Get(const std::string& requested, float width, float height) {
+    Slot& slot = SlotFor(requested);
+    if (!slot.drawing) return {Placeholder(), {}, true};
+    const ArtBleed& b = slot.drawing->bleed;
+    return Make(slot, SnapRasterSize(width * (1 + b.left + b.right)),
+                SnapRasterSize(height * (1 + b.top + b.bottom)), false);
+}
+
+ArtTexture TextureCache::GetForCopy(const std::string& requested, int drawWidth, int drawHeight,
+                                    float width, float height, CopyShape turn) {
+    Slot& slot = SlotFor(requested);
+    if (!slot.drawing) return {Placeholder(), {}, true};
+    drawWidth = std::clamp(drawWidth, 1, 4096);
+    drawHeight = std::clamp(drawHeight, 1, 4096);
+    turn.quarterTurns = ((turn.quarterTurns % 4) + 4) % 4;
+    for (const Raster& r : slot.rasters)
+        if (r.exact && r.width == drawWidth && r.height == drawHeight && r.turn == turn)
+            return Make(slot, drawWidth, drawHeight, true, turn);
+    // A size becomes worth its own raster when it was also asked for in the frame before.
+    bool steady = false, seen = false;
+    for (Slot::Asked& a : slot.asked) {
+        if (a.width != drawWidth || a.height != drawHeight || !(a.turn == turn)) continue;
+        seen = true;
+        steady = a.lastFrame == frame_ - 1;
+        a.lastFrame = frame_;
+        break;
+    }
+    if (!seen) slot.asked.push_back({drawWidth, drawHeight, turn, frame_});
+    if (steady && exactThisFrame_ < kExactRastersPerFrame) {
+        ++exactThisFrame_;
+        return Make(slot, drawWidth, drawHeight, true, turn);
+    }
+    if (turn.sliced()) {
+        ArtTexture whole = Make(slot, turn.slicedWidth, turn.slicedHeight, true);
+        whole.exact = false;  // the drawing's own shape: the caller copies it in parts
+        return whole;
+    }
+    return Get(requested, width, height);
 }
 
 void TextureCache::EndFrame(int frames) {
     ++frame_;
-    if (frame_ % 60 != 0) return;
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastUsed > frames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = textures_.erase(it);
-        } else {
-            ++it;
+    exactThisFrame_ = 0;
+    const bool sweep = frame_ % 60 == 0;
+    for (auto& [key, slot] : slots_) {
+        // Only sizes asked for in the frame just drawn can be steady in the next one.
+        auto& asked = slot.asked;
+        asked.erase(std::remove_if(asked.begin(), asked.end(),
+                                   [&](const Slot::Asked& a) { return a.lastFrame < frame_ - 1; }),
+                    asked.end());
+        if (!sweep) continue;
+        auto& rasters = slot.rasters;
+        for (auto it = rasters.begin(); it != rasters.end();) {
+            if (frame_ - it->lastUsed > frames) {
+                SDL_DestroyTexture(it->texture);
+                it = rasters.erase(it);
+                ++generation_;
+            } else {
+                ++it;
+            }
         }
     }
 }

@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/platform/sdl/ArtLibrary.h"
 
@@ -21,6 +23,20 @@ struct ArtTexture {
     SDL_Texture* texture = nullptr;
     ArtBleed bleed;
     bool placeholder = false;
+    bool opaque = false;  // every pixel covered: may be copied without blending
+    bool exact = false;   // rasterised at the size asked for: copies without scaling
+};
+
+// How a picture lies on the screen when it is copied pixel for pixel: mirrored in its own
+// space first, then turned by quarter turns anticlockwise as seen on the screen. A sliced
+// drawing (data-slice) instead keeps its borders at the size they have when the whole drawing
+// is slicedWidth x slicedHeight, and stretches only its middle.
+struct CopyShape {
+    int quarterTurns = 0;  // 0..3
+    bool flipX = false, flipY = false;
+    int slicedWidth = 0, slicedHeight = 0;
+    bool sliced() const { return slicedWidth > 0 && slicedHeight > 0; }
+    bool operator==(const CopyShape&) const = default;
 };
 
 class TextureCache {
@@ -34,8 +50,19 @@ public:
     // about width x height pixels. A key without a usable drawing gives the placeholder and is
     // logged once.
     ArtTexture Get(const std::string& key, float width, float height);
+    // For a picture copied unturned into exactly drawWidth x drawHeight pixels (its bleed
+    // included): once the same size was asked for in the frame before, the drawing rasterised
+    // at that size, which the software renderer copies without scaling; until then, and for
+    // sizes that change every frame (a piece growing in), Get(key, width, height).
+    // With `turn`, the exact raster is mirrored and turned already (drawWidth x drawHeight is
+    // the turned size); the fallback is not, and `exact` false says it still needs turning.
+    // For a sliced shape the fallback is the drawing at its sliced size, to be copied in parts.
+    ArtTexture GetForCopy(const std::string& key, int drawWidth, int drawHeight, float width,
+                          float height, CopyShape turn = {});
     // The drawing's bleed without rasterising anything.
     ArtBleed BleedOf(const std::string& key);
+    // The key's drawing (nothing when it has none; the placeholder is then drawn).
+    const ArtDrawing* DrawingOf(const std::string& key);
 
     // Draws every themed key ("themes/<any>/<piece>") with this theme's art instead; "" stops.
     // For pictures of a theme the game's catalogue does not offer yet.
@@ -44,24 +71,49 @@ public:
 
     // Frees textures that were not used for `frames` frames; call once a frame.
     void EndFrame(int frames = 600);
-    std::size_t size() const { return textures_.size(); }
+    std::size_t size() const;
+    // Counts the times textures were freed: a texture pointer seen before a change of it may
+    // since name another picture.
+    unsigned long long generation() const { return generation_; }
     const std::set<std::string>& missingKeys() const { return missing_; }
 
 private:
-    const std::optional<ArtDrawing>& Drawing(const std::string& key);
-    SDL_Texture* Placeholder();
-
-    SDL_Renderer* renderer_;
-    const ArtLibrary& art_;
-    struct Entry {
+    // One raster of a key's drawing.
+    struct Raster {
+        int width = 0, height = 0;
+        bool exact = false;
+        CopyShape turn;
+        bool opaque = false;
         SDL_Texture* texture = nullptr;
         long long lastUsed = 0;
     };
-    std::map<std::tuple<std::string, int, int>, Entry> textures_;
-    std::map<std::string, std::optional<ArtDrawing>> drawings_;
+    // Everything about one requested key, found with one lookup per draw: the drawing it
+    // resolves to, its rasters, and the exact sizes asked for lately (with the frame last
+    // asked). A key has few of each, so lists are searched straight through.
+    struct Slot {
+        std::string key;  // the key drawn (after the theme override)
+        std::optional<ArtDrawing> drawing;
+        std::vector<Raster> rasters;
+        struct Asked {
+            int width, height;
+            CopyShape turn;
+            long long lastFrame;
+        };
+        std::vector<Asked> asked;
+    };
+    Slot& SlotFor(const std::string& key);
+    SDL_Texture* Placeholder();
+    ArtTexture Make(Slot& slot, int width, int height, bool exact, CopyShape turn = {});
+    void Clear();
+
+    SDL_Renderer* renderer_;
+    const ArtLibrary& art_;
+    std::unordered_map<std::string, Slot> slots_;  // by the key as requested
+    int exactThisFrame_ = 0;
     std::set<std::string> missing_;
     SDL_Texture* placeholder_ = nullptr;
     long long frame_ = 0;
+    unsigned long long generation_ = 0;
     std::string themeOverride_;
 };
 

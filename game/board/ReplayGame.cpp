@@ -1,0 +1,11 @@
+// Replaying a level: the board scene loads again with the selection unchanged.
+#include "game/board/ReplayGame.h"
+
+#include "game/shell/SoundManager.h"
+
+using namespace engine;
+
+void ReplayGame::ReplayOnClick() {
+    PlayNamedSound("selectSFX1");
+    SceneManager::LoadScene("Game");
+}

@@ -1,0 +1,61 @@
+// The bonus page: two daily cards drawn from the date seed every calendar day, and the extra card.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Text.h"
+#include "game/menus/BlockCard.h"
+
+class ScrollClickPrevention;
+
+class DailyPuzzles : public engine::Behaviour {
+public:
+    static constexpr int kEasyPoolSize = 530;
+    static constexpr int kHardPoolSize = 872;
+    static constexpr int kLevelsPerDailyCard = 5;
+    static constexpr int kExtraLevels = 20;
+
+    std::vector<engine::Handle<engine::GameObject>> dailyPuzzle_BlockButtons;  // easy, hard
+    std::vector<engine::Handle<engine::GameObject>> extras_BlockButtons;
+    engine::Sprite unlockedSprite;
+    engine::Sprite lockedSprite;
+    engine::Sprite lockedSprite_Ad;
+    engine::Handle<engine::Text> dateText;
+    int seed = 0;
+    engine::Handle<ScrollClickPrevention> scrollClickPrevention;
+    std::vector<int>* easyLevelsIndex = nullptr;  // the player data's own lists
+    std::vector<int>* hardLevelsIndex = nullptr;
+    int checkDateCounter = 0;
+    // Kept as settings; the draw uses the pool sizes above.
+    int numberOfEasyLevels = kEasyPoolSize;
+    int numberOfHardLevels = kHardPoolSize;
+
+    void Start() override;
+    void OnApplicationFocus(bool hasFocus) override;
+
+    void OnButtonClick(int block, int lvl);
+    void UnlockHardBlock();
+    void UnlockExtraBlock(int index);
+    void SelectRandomDailyPuzzles(int dateSeed);
+    void ResetGameDataWithNewPuzzles();
+    void SetupDailyBlocksFromNewSeed();
+    void SetDateDisplay();
+
+    // The day's draw for a date seed: five distinct easy and five distinct hard pool indexes
+    // from the engine's generator seeded with the date. The generator's state is put back
+    // afterwards, so later draws of the game neither follow the date nor lose their own sequence.
+    struct Draw {
+        std::vector<int> easy, hard;
+    };
+    static Draw DrawDailies(int dateSeed);
+
+    std::vector<BlockCard> dailyCards;
+    std::vector<BlockCard> extraCards;
+
+private:
+    void SetUpDailyCards();
+    void StartDateCheck();
+    engine::Routine CheckDate();
+};

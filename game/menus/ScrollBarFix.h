@@ -1,0 +1,52 @@
+// The menu's scroll view with axis routing: vertical lists that hand sideways drags to the pager,
+// and the pager itself ("ScrollListCTRL"), which snaps to whole pages.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Math.h"
+#include "engine/ui/ScrollRect.h"
+
+class ScrollBarFix : public engine::ScrollRect {
+public:
+    static constexpr const char* kPagerName = "ScrollListCTRL";
+    static constexpr float kFlickThreshold = 0.03f;  // of the screen width
+    static constexpr float kPageMoveSeconds = 0.19f;
+    static constexpr int kFirstPage = 1;  // the bonus page
+    static constexpr int kLastPage = 3;   // the profile page
+
+    bool routeToParent = false;
+    engine::Vector3 destination;
+    int positionIndex = 2;
+    bool first = false;  // a page move is running
+    int scrolling = 0;
+    bool isSwiping = false;
+    bool isScrolling = false;
+    float lastTouchDeltaNormalized = 0;
+    std::function<float(float)> easeCurve;
+
+    void Start() override;
+
+    void OnInitializePotentialDrag(engine::PointerEventData& eventData) override;
+    void OnBeginDrag(engine::PointerEventData& eventData) override;
+    void OnDrag(engine::PointerEventData& eventData) override;
+    void OnEndDrag(engine::PointerEventData& eventData) override;
+
+    // One page towards the bonus page (right) or the profile page (left), by the arrows.
+    void FlickRight();
+    void FlickLeft();
+    // Whether a click guard under this view reports a scroll; logs "Scroll Check".
+    bool CheckIsScrolling();
+    // Every page title beside the pager shows the page now in view.
+    void ChangeTitle();
+    bool IsPager() const;
+
+protected:
+    void OnScrollbarsUpdated() override;
+
+private:
+    void SnapAtDragEnd();
+    void SnapToClosestPage();
+    void StartPageMove();
+    engine::Routine PageMove(engine::Vector3 target);
+};

@@ -1,0 +1,28 @@
+// The celebrating button's click.
+#include "game/rewards/PlayEffects.h"
+
+#include "engine/ui/Button.h"
+#include "game/board/ScreenShake.h"
+#include "game/rewards/CoinTotal.h"
+#include "game/shell/SoundManager.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kShownCoins = 5;
+}
+
+void PlayEffects::Start() {
+    if (auto* button = GetComponent<Button>()) {
+        Handle<PlayEffects> self(this);
+        button->onClick.AddListener([self] {
+            if (self) self->PlayCoinEffects();
+        });
+    }
+}
+
+void PlayEffects::PlayCoinEffects() {
+    PlayNamedSound("coinSFX");
+    if (bank) bank->FloatingTextEffect(kShownCoins, true, false);
+    if (screenShake) screenShake->StartCoroutine(screenShake->Shake(duration, magnitude));
+}

@@ -1,0 +1,30 @@
+// The rate button's click: the store page, the "hasRated" mark, and the button put away.
+#include "game/rewards/RateMeButtonCommand.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "game/shell/SoundManager.h"
+
+using namespace engine;
+
+std::string RateMeButtonCommand::StorePageLink() {
+    return "market://details?id=" + Application::identifier();
+}
+
+void RateMeButtonCommand::RateButtonOnClick() {
+    PlayClickSFX();
+    Application::OpenURL(StorePageLink());
+    PlayerPrefs::SetInt("hasRated", 1);
+    TurnOffImageAndText();
+}
+
+void RateMeButtonCommand::TurnOffImageAndText() {
+    if (auto* image = GetComponent<UIImage>()) image->SetEnabled(false);
+    for (Text* label : GetComponentsInChildren<Text>(true)) label->SetEnabled(false);
+}
+
+void RateMeButtonCommand::PlayClickSFX() {
+    PlayNamedSound("selectSFX1");
+}

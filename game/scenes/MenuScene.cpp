@@ -1,0 +1,908 @@
+// The menu scene "Menu_Level": the shared instances, the top bar with the bank and drop-downs,
+// the three pages (profile, campaign with its 21 block cards, bonus with the daily and extra
+// cards), the page title, the daily reward with its flower bed, the themes panel and the
+// main-menu tutorial, all wired the way the menus expect to find them.
+#include "game/scenes/MenuScene.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Format.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "game/board/LevelManager.h"
+#include "game/board/ScreenShake.h"
+#include "game/menus/DailyPuzzles.h"
+#include "game/menus/ExpandableButton.h"
+#include "game/menus/FillOutButtons.h"
+#include "game/menus/MainMenuTutorial.h"
+#include "game/menus/MainSrollListMechanics.h"
+#include "game/menus/MenuTexts.h"
+#include "game/menus/PropogateDrag.h"
+#include "game/menus/PropogateDragVertical.h"
+#include "game/menus/PurchaseBlock.h"
+#include "game/menus/PurchaseDailyBlock.h"
+#include "game/menus/PurchaseExtraBlock.h"
+#include "game/menus/ScrollBarAnimationCurvves.h"
+#include "game/menus/ScrollBarFix.h"
+#include "game/menus/ScrollBarFixInside.h"
+#include "game/menus/ScrollClickPrevention.h"
+#include "game/menus/SecretFlowerTest.h"
+#include "game/menus/SwipeText.h"
+#include "game/menus/TitleMechanics.h"
+#include "game/menus/TriggerFillButtons.h"
+#include "game/menus/UnlockBlocks.h"
+#include "game/menus/UpdateAllPriceGrpShakeAttributes.h"
+#include "game/profile/GameDataControl.h"
+#include "game/rewards/CoinTotal.h"
+#include "game/rewards/DailyReward.h"
+#include "game/rewards/TimeManager.h"
+#include "game/scenes/ShellInterface.h"
+#include "game/shell/BlinkingText.h"
+#include "game/shell/DropDownCommand.h"
+#include "game/shell/HandBobble.h"
+#include "game/shell/HandBobble4.h"
+#include "game/themes/BuyThemeMechanic.h"
+#include "game/themes/EquipThemeMechanic.h"
+#include "game/themes/SwipeButtonMechanic.h"
+#include "game/themes/ThemeCatalogue.h"
+#include "game/themes/ThemeManager.h"
+#include "game/themes/ThemeMenuMechanics.h"
+#include "game/themes/ThemePreviewLookup.h"
+#include "game/themes/ThemePreviewMechanics.h"
+#include "game/themes/ThemesButtonCommand.h"
+#include "game/themes/ThemesSwipeMenu.h"
+
+using namespace engine;
+
+namespace menu_scene {
+
+std::optional<int>& RewardPeriodOverride() {
+    static std::optional<int> seconds;
+    return seconds;
+}
+
+namespace {
+
+// ---- colours ----
+constexpr Color kCardColour{0.98f, 0.96f, 0.9f, 1};
+constexpr Color kTextColour{0.25f, 0.2f, 0.15f, 1};
+constexpr Color kFooterColour{0.93f, 0.9f, 0.82f, 1};
+constexpr Color kClear{1, 1, 1, 0};
+
+// ---- building blocks ----
+
+// A rectangle under `parent`, placed by its anchored position with anchors and pivot given.
+GameObject* Rect(GameObject& parent, const std::string& name, Vector2 size, Vector2 at,
+                 Vector2 anchor = {0.5f, 0.5f}, Vector2 pivot = {0.5f, 0.5f}, bool active = true) {
+    GameObject* o = GameObject::Create(name, &parent.transform());
+    auto* rt = RectTransform::Of(*o);
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(at);
+    o->SetActive(active);
+    return o;
+}
+
+// Hangs from its parent's top edge.
+GameObject* TopRect(GameObject& parent, const std::string& name, Vector2 size, float y, float x = 0,
+                    bool active = true) {
+    return Rect(parent, name, size, {x, y}, {0.5f, 1}, {0.5f, 1}, active);
+}
+
+GameObject* Stretch(GameObject& parent, const std::string& name, bool active = true) {
+    GameObject* o = GameObject::Create(name, &parent.transform());
+    auto* rt = RectTransform::Of(*o);
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({0, 0});
+    rt->SetAnchoredPosition({0, 0});
+    o->SetActive(active);
+    return o;
+}
+
+UIImage* Picture(GameObject& o, const std::string& art, Color colour = Color::white(),
+                 bool touchTarget = true) {
+    auto* image = o.AddComponent<UIImage>();
+    image->sprite.key = art;
+    image->color = colour;
+    image->raycastTarget = touchTarget;
+    return image;
+}
+
+Text* Label(GameObject& parent, const std::string& name, const std::string& text, int fontSize,
+            Vector2 size, Vector2 at = {}, Color colour = kTextColour) {
+    GameObject* o = Rect(parent, name, size, at);
+    auto* label = o->AddComponent<Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = colour;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->raycastTarget = false;
+    return label;
+}
+
+Button* MakeButton(GameObject& parent, const std::string& name, Vector2 size, Vector2 at,
+                   const std::string& art, Vector2 anchor = {0.5f, 0.5f}) {
+    GameObject* o = Rect(parent, name, size, at, anchor, {0.5f, 0.5f});
+    auto* button = o->AddComponent<Button>();
+    button->targetGraphic = Picture(*o, art);
+    return button;
+}
+
+template <class T>
+void OnClick(Button& button, T* component, void (T::*method)()) {
+    Handle<T> h(component);
+    button.onClick.AddListener([h, method] {
+        if (h) (h.get()->*method)();
+    });
+}
+
+std::string TwoDigits(int n) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", n);
+    return text;
+}
+
+// ---- the card column ----
+
+// Stacks a list's cards from the top, each as tall as it is now, and sizes the list to them,
+// so that a card opening or closing moves the cards below it.
+class CardColumn : public Behaviour {
+public:
+    void Awake() override { Layout(); }
+    void LateUpdate() override { Layout(); }
+
+    void Layout() {
+        float y = -kListTopMargin;
+        bool animating = false;
+        for (int i = 0; i < transform().childCount(); ++i) {
+            GameObject* card = transform().GetChild(i)->gameObject();
+            auto* rt = card->GetComponent<RectTransform>();
+            if (!rt || !card->activeSelf()) continue;
+            if (auto* a = card->GetComponent<Animator>(); a && a->playingCount() > 0)
+                animating = true;
+            if (!(rt->anchoredPosition() == Vector2{0, y})) rt->SetAnchoredPosition({0, y});
+            y -= rt->sizeDelta().y + kCardSpacing;
+        }
+        auto* own = RectTransform::Of(*gameObject());
+        const Vector2 size{kScreenWidth, -y + kListBottomMargin};
+        // Resizing the list re-anchors everything in it, so it waits for cards that are still
+        // opening or closing; the cards below move along every frame all the same.
+        if (!(own->sizeDelta() == size) && !animating) own->SetSizeDelta(size);
+    }
+};
+
+// ---- block cards ----
+
+struct CardParts {
+    GameObject* card = nullptr;
+    ExpandableButton* expand = nullptr;
+    GameObject* priceGroup = nullptr;
+    Text* priceText = nullptr;
+    Button* buyButton = nullptr;
+    std::vector<GameObject*> levelButtons;
+};
+
+struct CardPlan {
+    std::string object;  // "Block_9"
+    std::string id;      // "Block9": the prefix of the card's button names
+    std::string title;
+    int levels = 10;
+    bool flower = false;
+    std::vector<std::string> icons;  // the objectives group's icons after the question mark
+    std::string buyName;             // the buy button; empty: no price group
+    bool adBlock = false;
+};
+
+// How tall a card's body is when it shows its footer or its level buttons.
+float LevelsBodyHeight(int levels) {
+    const int rows = (levels + kLevelButtonsPerRow - 1) / kLevelButtonsPerRow;
+    return static_cast<float>(rows) * kLevelButtonStep + 60;
+}
+
+// The card's open and close: its body mask and the card itself grow or shrink together.
+AnimatorTween BodyTween(GameObject& card, GameObject& mask, float to) {
+    Handle<RectTransform> cardRect(RectTransform::Of(card));
+    Handle<RectTransform> maskRect(RectTransform::Of(mask));
+    AnimatorTween tween;
+    tween.duration = kCardExpandSeconds;
+    tween.ease = EaseInOut;
+    tween.begin = [cardRect, maskRect, to]() -> std::function<void(float)> {
+        const float from = maskRect ? maskRect->sizeDelta().y : 0;
+        return [cardRect, maskRect, from, to](float t) {
+            const float h = from + (to - from) * t;
+            if (maskRect) maskRect->SetSizeDelta({kCardWidth, h});
+            if (cardRect) cardRect->SetSizeDelta({kCardWidth, kCardHeaderHeight + h});
+        };
+    };
+    return tween;
+}
+
+CardParts BuildCard(GameObject& list, const CardPlan& plan) {
+    CardParts parts;
+    GameObject* card = TopRect(list, plan.object, {kCardWidth, kCardHeaderHeight}, 0);
+    parts.card = card;
+    Picture(*card, "ui/card_body", kCardColour);
+    card->AddComponent<FillOutButtons>();
+
+    // The header.
+    GameObject* header = TopRect(*card, "Expand_Button", {kCardWidth, kCardHeaderHeight}, 0);
+    Picture(*header, "ui/card_header_locked");
+    auto* expand = header->AddComponent<ExpandableButton>();
+    expand->levelBlock = card;
+    expand->adBlock = plan.adBlock;
+    parts.expand = expand;
+    Button* tap = MakeButton(*header, plan.id + "_Header", {kCardWidth, kCardHeaderHeight}, {}, "");
+    tap->targetGraphic->color = kClear;
+    OnClick(*tap, expand, &ExpandableButton::OnExpandClick);
+    Label(*header, "TitleText", plan.title, 52, {520, 70}, {-200, 60});
+    Label(*header, "BlockSizeText", "", 44, {220, 60}, {-360, -40});
+
+    GameObject* objectives = Rect(*header, "levelBlock_Objectives", {420, 80}, {-40, -40});
+    Picture(*Rect(*objectives, "SecretFlower_QuestionMark", {70, 70}, {-175, 0}), "ui/icon_secret",
+            kLockedIconColor, false);
+    for (size_t k = 0; k < plan.icons.size(); ++k) {
+        const std::string& icon = plan.icons[k];
+        GameObject* slot =
+            Rect(*objectives, icon.empty() ? "Objective_" + std::to_string(k + 1) : icon, {70, 70},
+                 {-90 + 85.0f * static_cast<float>(k), 0});
+        Picture(*slot, "ui/icon_" + (icon.empty() ? std::string("none") : icon), kLockedIconColor,
+                false);
+    }
+
+    if (plan.flower) {
+        GameObject* flower = Rect(*header, "SecretFlower", {150, 150}, {380, 0});
+        Picture(*Rect(*flower, "SecretFlower_BG", {150, 150}, {}), "", Color::white(), false);
+        for (int k = 1; k <= 4; ++k)
+            Picture(*Rect(*flower, "SecretFlower_" + std::to_string(k), {150, 150}, {},
+                          {0.5f, 0.5f}, {0.5f, 0.5f}, false),
+                    "", Color::white(), false);
+        Picture(*Rect(*flower, "SecretFlower_FullColor", {150, 150}, {}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                      false),
+                "", Color::white(), false);
+        Picture(*Rect(*flower, "SecretFlower_Outline", {150, 150}, {}), "", Color::white(), false);
+    }
+
+    GameObject* progress = Rect(*header, "levelBlock_Progress", {260, 90}, {300, -60}, {0.5f, 0.5f},
+                                {0.5f, 0.5f}, false);
+    Label(*progress, "progressText", "0/" + FormatInt(plan.levels), 46, {200, 80}, {-30, 0});
+    Picture(*Rect(*progress, "CompletedCheckMark", {70, 70}, {100, 0}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                  false),
+            "ui/check_mark", Color::white(), false);
+
+    // The price group, drawn over the header.
+    if (!plan.buyName.empty()) {
+        GameObject* price = TopRect(*card, "Price_GRP", {260, 110}, -110, 330);
+        Picture(*price, "ui/price_tag", Color::white(), false);
+        parts.priceGroup = price;
+        parts.priceText = Label(*price, "PriceText", "", 48, {160, 90}, {30, 0});
+        parts.buyButton = MakeButton(*price, plan.buyName, {260, 110}, {}, "");
+        parts.buyButton->targetGraphic->color = kClear;
+    }
+
+    // The body: level buttons, and the footer a locked card shows when it is opened.
+    GameObject* body = TopRect(*card, "BodyMask", {kCardWidth, 0}, -kCardHeaderHeight, 0, false);
+    body->AddComponent<Mask>()->showMaskGraphic = false;
+    Picture(*body, "", kCardColour);
+    expand->bodyMask = body;
+    GameObject* grid = TopRect(*body, "LevelGrid", {kCardWidth, LevelsBodyHeight(plan.levels)}, 0);
+    for (int l = 1; l <= plan.levels; ++l) {
+        const int row = (l - 1) / kLevelButtonsPerRow, column = (l - 1) % kLevelButtonsPerRow;
+        const Vector2 at{(static_cast<float>(column) - 2) * kLevelButtonStep,
+                         -40 - kLevelButtonSize / 2 - static_cast<float>(row) * kLevelButtonStep};
+        GameObject* b =
+            TopRect(*grid, plan.id + "_LevelButton_" + std::to_string(l),
+                    {kLevelButtonSize, kLevelButtonSize}, at.y + kLevelButtonSize / 2, at.x);
+        auto* button = b->AddComponent<Button>();
+        button->targetGraphic = Picture(*b, "ui/level_button", Color::white(), false);
+        button->SetInteractable(false);
+        b->AddComponent<EventTrigger>();
+        b->AddComponent<PropogateDrag>();
+        b->AddComponent<PropogateDragVertical>();
+        Label(*b, "Number", FormatInt(l), 56, {kLevelButtonSize, kLevelButtonSize});
+        Picture(*Rect(*b, "secret", {50, 50}, {55, 55}, {0.5f, 0.5f}, {0.5f, 0.5f}, false),
+                "ui/secret_marker", Color::white(), false);
+        parts.levelButtons.push_back(b);
+    }
+    GameObject* footer = TopRect(*body, "Footer", {kCardWidth, kCardFooterHeight}, 0);
+    Picture(*footer, "ui/card_footer", kFooterColour, false);
+    Label(*footer, "UnlockText", "", 44, {kCardWidth - 80, kCardFooterHeight - 30});
+
+    auto* animator = card->AddComponent<Animator>();
+    animator->OnInteger(ExpandableButton::kExpandParameter, ExpandableButton::kCollapsed,
+                        BodyTween(*card, *body, 0));
+    animator->OnInteger(ExpandableButton::kExpandParameter, ExpandableButton::kExpandedLocked,
+                        BodyTween(*card, *body, kCardFooterHeight));
+    animator->OnInteger(ExpandableButton::kExpandParameter, ExpandableButton::kExpandedOpen,
+                        BodyTween(*card, *body, LevelsBodyHeight(plan.levels)));
+    return parts;
+}
+
+// ---- pages ----
+
+struct ListParts {
+    GameObject* page = nullptr;
+    ScrollBarFix* view = nullptr;
+    GameObject* content = nullptr;
+    Scrollbar* scrollbar = nullptr;
+    ScrollClickPrevention* guard = nullptr;
+};
+
+ListParts BuildList(GameObject& pages, const std::string& name, float x) {
+    ListParts l;
+    l.page = Rect(pages, name + "Page", {kScreenWidth, kPageHeight}, {x, 0});
+    GameObject* list = Stretch(*l.page, name + "List");
+    Picture(*list, "", kClear);
+    list->AddComponent<Mask>()->showMaskGraphic = false;
+    l.content = TopRect(*list, name + "Content", {kScreenWidth, kPageHeight}, 0);
+    GameObject* bar = Rect(*list, name + "Scrollbar", {16, kPageHeight}, {-12, 0}, {1, 0.5f});
+    l.scrollbar = bar->AddComponent<Scrollbar>();
+    l.scrollbar->direction = Scrollbar::Direction::BottomToTop;
+    GameObject* handle = Stretch(*bar, "Handle");
+    Picture(*handle, "ui/scroll_handle", Color{0, 0, 0, 0.2f}, false);
+    l.scrollbar->handleRect = RectTransform::Of(*handle);
+    l.guard = bar->AddComponent<ScrollClickPrevention>();
+
+    l.view = list->AddComponent<ScrollBarFix>();
+    l.view->content = RectTransform::Of(*l.content);
+    l.view->horizontal = false;
+    l.view->vertical = true;
+    l.view->SetVerticalScrollbar(l.scrollbar);
+    l.guard->swipingRect = l.view;
+    list->AddComponent<MainSrollListMechanics>()->scrollbar = l.scrollbar;
+    return l;
+}
+
+// ---- the campaign and bonus pages ----
+
+std::vector<std::string> IconNames(const std::array<std::string, 4>& kinds) {
+    std::vector<std::string> names;
+    for (const std::string& k : kinds)
+        names.push_back(k == "red"      ? "RedHouse"
+                        : k == "green"  ? "BlueHouse"
+                        : k == "orange" ? "Water"
+                        : k == "key"    ? "Key"
+                                        : "");
+    return names;
+}
+
+struct CampaignParts {
+    UnlockBlocks* blocks = nullptr;
+    std::vector<CardParts> cards;
+};
+
+CampaignParts BuildCampaign(const ListParts& list, ScrollRect* pager, CoinTotal* bank) {
+    CampaignParts c;
+    auto* fill = list.content->AddComponent<TriggerFillButtons>();
+    fill->scrollPrevent = list.guard;
+    fill->scrollView = pager;
+    fill->scrollViewVertical = list.view;
+    fill->bank = bank;
+    c.blocks = list.content->AddComponent<UnlockBlocks>();
+    c.blocks->scrollClickPrevention = list.guard;
+    c.blocks->unlockedSprite.key = "ui/card_header_open";
+    c.blocks->red.key = "ui/icon_red";
+    c.blocks->green.key = "ui/icon_green";
+    c.blocks->orange.key = "ui/icon_orange";
+    c.blocks->key.key = "ui/icon_key";
+    static const char* kFlowerParts[UnlockBlocks::kFlowerSpritesPerBlock] = {
+        "background", "petal_1", "petal_2",      "petal_3",
+        "petal_4",    "full",    "outline_open", "outline_locked"};
+    for (int b = 1; b <= UnlockBlocks::kBlockCount; ++b) {
+        for (const char* part : kFlowerParts)
+            c.blocks->allFlowers.push_back(Sprite{"ui/flower_" + TwoDigits(b) + "_" + part});
+        CardPlan plan;
+        plan.object = "Block_" + std::to_string(b);
+        plan.id = "Block" + std::to_string(b);
+        plan.title = "Block " + std::to_string(b);
+        plan.levels = LevelManager::LevelsInBlock(0, b);
+        plan.flower = true;
+        plan.icons = IconNames(UnlockBlocks::kBlockObjectives[static_cast<size_t>(b - 1)]);
+        plan.buyName = "BuyBlock_" + std::to_string(b);
+        CardParts card = BuildCard(*list.content, plan);
+        auto* purchase = card.priceGroup->AddComponent<PurchaseBlock>();
+        purchase->priceText = card.priceText;
+        OnClick(*card.buyButton, purchase, &PurchaseBlock::OnBlockPriceClick);
+        c.blocks->blockButtons.push_back(card.card);
+        c.cards.push_back(card);
+    }
+    list.content->AddComponent<CardColumn>();
+    return c;
+}
+
+struct BonusParts {
+    DailyPuzzles* dailies = nullptr;
+};
+
+BonusParts BuildBonus(const ListParts& list, ScrollRect* pager, CoinTotal* bank) {
+    BonusParts parts;
+    auto* fill = list.content->AddComponent<TriggerFillButtons>();
+    fill->scrollPrevent = list.guard;
+    fill->scrollView = pager;
+    fill->scrollViewVertical = list.view;
+    fill->bank = bank;
+    auto* dailies = list.content->AddComponent<DailyPuzzles>();
+    parts.dailies = dailies;
+    dailies->unlockedSprite.key = "ui/card_header_open";
+    dailies->lockedSprite.key = "ui/card_header_locked";
+    dailies->lockedSprite_Ad.key = "ui/card_header_locked_video";
+
+    GameObject* date = TopRect(*list.content, "DateRow", {kCardWidth, 100}, 0);
+    dailies->dateText = Label(*date, "DateText", "", 48, {kCardWidth, 100});
+
+    const std::vector<std::string> allRules = {"RedHouse", "BlueHouse", "Water", "Key"};
+    CardPlan easy{"Daily_Easy", "DailyEasy", "Daily Easy", DailyPuzzles::kLevelsPerDailyCard,
+                  false,        allRules,    "",           false};
+    dailies->dailyPuzzle_BlockButtons.push_back(BuildCard(*list.content, easy).card);
+
+    // The hard card opens for the day by a watched video; the advert component that sits on
+    // its buy button binds that button.
+    CardPlan hard{"Daily_Hard", "DailyHard", "Daily Hard",       DailyPuzzles::kLevelsPerDailyCard,
+                  false,        allRules,    "DailyHard_Unlock", true};
+    CardParts hardCard = BuildCard(*list.content, hard);
+    auto* hardPurchase = hardCard.priceGroup->AddComponent<PurchaseDailyBlock>();
+    hardPurchase->priceText = hardCard.priceText;
+    dailies->dailyPuzzle_BlockButtons.push_back(hardCard.card);
+
+    CardPlan extra{"Extra_1", "Extra",  "Extra Puzzles", DailyPuzzles::kExtraLevels,
+                   false,     allRules, "BuyExtra",      false};
+    CardParts extraCard = BuildCard(*list.content, extra);
+    auto* extraPurchase = extraCard.priceGroup->AddComponent<PurchaseExtraBlock>();
+    extraPurchase->priceText = extraCard.priceText;
+    OnClick(*extraCard.buyButton, extraPurchase, &PurchaseExtraBlock::OnBlockPriceClick);
+    dailies->extras_BlockButtons.push_back(extraCard.card);
+
+    // A notice that slides in once and away again.
+    GameObject* notice = TopRect(*list.content, "NoticeRow", {kCardWidth, 90}, 0);
+    Text* noticeText = Label(*notice, "NoticeText", "New daily puzzles every day!", 40,
+                             {kCardWidth, 90}, {kScreenWidth, 0});
+    auto* slide = noticeText->gameObject()->AddComponent<SwipeText>();
+    slide->textMoveTime = 0.6f;
+    slide->holdTimer = 3;
+    slide->easeCurve = EaseInOut;
+
+    list.content->AddComponent<CardColumn>();
+    return parts;
+}
+
+// ---- the daily reward ----
+
+Prefab RewardFlower(const std::string& art) {
+    return Prefab{"RewardFlower", [art](GameObject& root) {
+                      auto* rt = RectTransform::Of(root);
+                      rt->SetSizeDelta({70, 70});
+                      Picture(root, art, Color::white(), false);
+                      auto* animator = root.AddComponent<Animator>();
+                      animator->OnTrigger(
+                          DailyReward::kReverseTrigger,
+                          AnimatorTween::LocalScale(root.transform(), Vector3{0, 0, 1}, 0.3f));
+                  }};
+}
+
+DailyReward* BuildDailyReward(GameObject& parent, GameObject* alertSign, CoinTotal* bank) {
+    GameObject* holder = Rect(parent, "DailyReward", {860, 900}, {0, 0});
+    auto* reward = holder->AddComponent<DailyReward>();
+    Label(*holder, "DailyRewardTitle", "Free coins every day", 52, {800, 90}, {0, 390});
+
+    GameObject* bed = Rect(*holder, "FlowerBed", {800, 400}, {0, 150});
+    const int rows = (kRewardFlowerSlots + kRewardFlowerColumns - 1) / kRewardFlowerColumns;
+    for (int s = 0; s < kRewardFlowerSlots; ++s) {
+        const int row = s / kRewardFlowerColumns, column = s % kRewardFlowerColumns;
+        Rect(*bed, "FlowerSlot_" + std::to_string(s + 1), {70, 70},
+             {(static_cast<float>(column) - (kRewardFlowerColumns - 1) / 2.0f) * 78,
+              (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * 78});
+    }
+    reward->flowerDisplayGroup = bed;
+    reward->flowerDisplayFlowers.push_back(RewardFlower("ui/rewardflower_plain"));
+    for (int b = 0; b < 20; ++b)
+        reward->flowerDisplayFlowers.push_back(RewardFlower("ui/rewardflower_" + TwoDigits(b + 2)));
+    reward->popEffect = Prefab{"FlowerPop", [](GameObject& root) {
+                                   RectTransform::Of(root)->SetSizeDelta({90, 90});
+                                   Picture(root, "ui/flower_pop", Color::white(), false);
+                               }};
+
+    Button* button =
+        MakeButton(*holder, "FreeCoinsButton", {560, 200}, {0, -180}, "ui/reward_button_active");
+    reward->timerButton = button;
+    reward->rewardText = Label(*button->gameObject(), "RewardText", "", 64, {300, 90}, {0, 35});
+    reward->timer_text = Label(*button->gameObject(), "TimerText", "", 44, {500, 70}, {0, -50});
+    OnClick(*button, reward, &DailyReward::rewardClicked);
+    GameObject* border = Rect(*holder, "FooterBorder", {620, 40}, {0, -300});
+    Picture(*border, "ui/reward_footer_active", Color::white(), false);
+    reward->footerBorder = border;
+    GameObject* shadow = Rect(*holder, "ButtonShadow", {580, 40}, {0, -290});
+    Picture(*shadow, "ui/reward_shadow", Color{0, 0, 0, 0.3f}, false);
+    reward->buttonShadow = shadow;
+    GameObject* sparks = Rect(*holder, "Sparks", {640, 260}, {0, -180});
+    Picture(*sparks, "ui/reward_sparks", Color::white(), false);
+    reward->sparks = sparks;
+    reward->activeButton.key = "ui/reward_button_active";
+    reward->inactiveButton.key = "ui/reward_button_waiting";
+    reward->activeFooterBorderSprite.key = "ui/reward_footer_active";
+    reward->inactiveFooterBorderSprite.key = "ui/reward_footer_waiting";
+    reward->alertImg = alertSign;
+    reward->coinTotal = bank;
+
+    if (RewardPeriodOverride()) {
+        const int s = *RewardPeriodOverride();
+        reward->hours = s / 3600;
+        reward->minutes = s / 60 % 60;
+        reward->seconds = s % 60;
+    } else {
+        reward->hours = kRewardHours;
+        reward->minutes = kRewardMinutes;
+        reward->seconds = kRewardSeconds;
+    }
+    reward->RewardToEarn = kRewardBase;
+    return reward;
+}
+
+// ---- the themes panel ----
+
+// A theme preview board: the 24 preview pictures laid out as a little meadow with a road.
+void BuildPreviewBoard(GameObject& preview) {
+    struct Spot {
+        const char* key;
+        Vector2 at;
+        Vector2 size;
+    };
+    const float s = 110;
+    const Spot spots[] = {
+        {"Grass1", {-2 * s, s}, {s, s}},
+        {"Grass2", {-s, s}, {s, s}},
+        {"Grass3", {0, s}, {s, s}},
+        {"Dirt", {s, s}, {s, s}},
+        {"Trim_G1", {2 * s, s}, {s, s}},
+        {"Trim_G2", {-2 * s, -s}, {s, s}},
+        {"Trim_G3", {2 * s, -s}, {s, s}},
+        {"Start", {-2 * s, 0}, {s, s}},
+        {"StartRoad", {-2 * s, 0}, {s, s}},
+        {"HorizontalRoad", {-s, 0}, {s, s}},
+        {"HorizontalBridge", {0, 0}, {s, s}},
+        {"TurnUpRoad", {s, 0}, {s, s}},
+        {"VerticalRoad", {s, -s}, {s, s}},
+        {"TurnRightRoad", {s, -2 * s}, {s, s}},
+        {"EndRoad", {2 * s, -2 * s}, {s, s}},
+        {"End", {2 * s, -2 * s}, {s, s}},
+        {"Water", {0, -s}, {s, s}},
+        {"RedHouse", {-s, -s}, {s, s}},
+        {"BlueHouse", {-s, -2 * s}, {s, s}},
+        {"Tree1", {-2 * s, -2 * s}, {s, s}},
+        {"Tree2", {0, -2 * s}, {s, s}},
+        {"Debri1", {-s + 30, s - 30}, {40, 40}},
+        {"Debri2", {s - 30, s + 30}, {40, 40}},
+        {"Debri3", {30, -s + 30}, {40, 40}},
+    };
+    for (const Spot& spot : spots) {
+        GameObject* o = Rect(preview, std::string("Preview_") + spot.key, spot.size, spot.at);
+        Picture(*o, "", Color::white(), false);
+        o->AddComponent<ThemePreviewLookup>()->key = spot.key;
+    }
+}
+
+// The art of each preview key, as the theme catalogue names its pieces.
+const char* PreviewPiece(const std::string& key) {
+    static const std::pair<const char*, const char*> pieces[] = {
+        {"Grass1", "grass1"},
+        {"Grass2", "grass2"},
+        {"Grass3", "grass3"},
+        {"Dirt", "dirt"},
+        {"Start", "start_sign"},
+        {"StartRoad", "road/start_middle"},
+        {"End", "end_sign_full"},
+        {"EndRoad", "road/bottom_middle"},
+        {"RedHouse", "house_red"},
+        {"BlueHouse", "house_blue"},
+        {"Water", "water"},
+        {"Tree1", "tree1"},
+        {"Tree2", "tree2"},
+        {"HorizontalRoad", "road/horizontal"},
+        {"HorizontalBridge", "bridge/horizontal"},
+        {"TurnUpRoad", "road/top_left"},
+        {"VerticalRoad", "road/vertical"},
+        {"TurnRightRoad", "road/bottom_right"},
+        {"Trim_G1", "grass1_trim"},
+        {"Trim_G2", "grass2_trim"},
+        {"Trim_G3", "grass3_trim"},
+        {"Debri1", "debris/pebble"},
+        {"Debri2", "debris/tuft"},
+        {"Debri3", "debris/flower"},
+    };
+    for (const auto& [k, piece] : pieces)
+        if (key == k) return piece;
+    return "";
+}
+
+struct ThemesParts {
+    ThemesButtonCommand* command = nullptr;
+    ThemesSwipeMenu* carousel = nullptr;
+};
+
+ThemesParts BuildThemesMenu(GameObject& layer, GameObject& topBar, Vector2 buttonAt,
+                            CoinTotal* bank, StoreButtonCommand* store, GameObject* profileSparks) {
+    ThemesParts parts;
+    Button* themesButton =
+        MakeButton(topBar, "Themes_Button", {130, 130}, buttonAt, "ui/topbar_themes");
+    GameObject* alert = Rect(*themesButton->gameObject(), "ThemesAlertSign", {56, 56}, {48, 48});
+    Picture(*alert, "ui/alert_badge", Color::white(), false);
+    GameObject* alertEffect = Rect(*themesButton->gameObject(), "ThemesAlertEffect", {160, 160}, {},
+                                   {0.5f, 0.5f}, {0.5f, 0.5f}, false);
+    Picture(*alertEffect, "ui/alert_glow", Color{1, 0.9f, 0.5f, 0.6f}, false);
+
+    GameObject* dimmer = Stretch(layer, "Themes_BG_Fade", false);
+    auto* dimmerImage = Picture(*dimmer, "", Color{0, 0, 0, 0});
+
+    const Vector2 openAt{0, -120}, closedAt{0, 1750};
+    GameObject* panel = Rect(layer, "ThemesMenu", {940, 1380}, closedAt);
+    Picture(*panel, "ui/panel", Color{0.97f, 0.95f, 0.88f, 1});
+    auto* animator = panel->AddComponent<Animator>();
+    auto* panelRect = RectTransform::Of(*panel);
+    AnimatorTween drop = AnimatorTween::AnchoredPosition(*panelRect, openAt, 0.3f);
+    drop.ease = [](float t) { return 1 - (1 - t) * (1 - t); };
+    AnimatorTween retreat = AnimatorTween::AnchoredPosition(*panelRect, closedAt, 0.3f);
+    retreat.ease = [](float t) { return t * t; };
+    animator->OnBool("ThemesDropDown", true, drop);
+    animator->OnBool("ThemesDropDown", false, retreat);
+    Label(*panel, "ThemesTitle", "Themes", 64, {700, 120}, {0, 600});
+
+    auto* command = themesButton->gameObject()->AddComponent<ThemesButtonCommand>();
+    command->themesMenu = panel;
+    command->themesButton = themesButton;
+    command->BG_Fade_IMG = dimmerImage;
+    command->AlertSign = alert;
+    command->AlertEffect = alertEffect;
+    command->profileSparks = profileSparks;
+    OnClick(*themesButton, command, &ThemesButtonCommand::ThemesOnClick);
+    Button* close = MakeButton(*panel, "ThemesCloseButton", {110, 110}, {395, 615}, "ui/close");
+    OnClick(*close, command, &ThemesButtonCommand::Themes_Cancel);
+    parts.command = command;
+
+    // The carousel: one button per theme of the catalogue.
+    GameObject* view = Rect(*panel, "ThemesCarousel", {kThemeCarouselWidth, 320}, {0, 360});
+    Picture(*view, "", kClear);
+    view->AddComponent<Mask>()->showMaskGraphic = false;
+    const std::vector<ThemeInfo>& table = ThemeTable();
+    const int count = static_cast<int>(table.size());
+    const float contentWidth =
+        kThemeCarouselWidth + kThemeButtonStep * static_cast<float>(count - 1);
+    GameObject* content =
+        Rect(*view, "ThemesCarouselContent", {contentWidth, 320}, {0, 0}, {0, 0.5f}, {0, 0.5f});
+    auto* scroll = view->AddComponent<ScrollBarFixInside>();
+    scroll->content = RectTransform::Of(*content);
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    scroll->inertia = false;
+    GameObject* barObject = Rect(*panel, "ThemesScrollbar", {kThemeCarouselWidth, 12}, {0, 180});
+    auto* bar = barObject->AddComponent<Scrollbar>();
+    bar->direction = Scrollbar::Direction::LeftToRight;
+    scroll->SetHorizontalScrollbar(bar);
+
+    auto* menu = panel->AddComponent<ThemeMenuMechanics>();
+    auto* carousel = panel->AddComponent<ThemesSwipeMenu>();
+    parts.carousel = carousel;
+    menu->themesSwipeMenu = carousel;
+    carousel->themesMenu = menu;
+    carousel->scrollbar = bar;
+    carousel->content = content;
+
+    GameObject* hand = Rect(*panel, "ThemesHintHand", {150, 150}, {120, 250});
+    Picture(*hand, "ui/hand_point", Color::white(), false);
+    carousel->hand = hand;
+
+    for (int i = 0; i < count; ++i) {
+        const ThemeInfo& info = table[static_cast<size_t>(i)];
+        Theme theme;
+        theme.name = info.name;
+        theme.price = info.price;
+        theme.sprite_buy.key = "ui/theme_" + info.folder + "_buy";
+        theme.sprite_owned.key = "ui/theme_" + info.folder + "_owned";
+        theme.sprite_selected.key = "ui/theme_" + info.folder + "_selected";
+        menu->themes.push_back(theme);
+        Button* b = Rect(*content, "ThemeButton_" + std::to_string(i), {260, 260},
+                         {kThemeCarouselWidth / 2 + kThemeButtonStep * static_cast<float>(i), 0},
+                         {0, 0.5f}, {0.5f, 0.5f})
+                        ->AddComponent<Button>();
+        b->targetGraphic = Picture(*b->gameObject(), theme.sprite_buy.key);
+        GameObject* priceLabel = Rect(*b->gameObject(), "PriceLabel", {200, 60}, {0, -100});
+        Label(*priceLabel, "PriceText", FormatInt(info.price), 40, {200, 60});
+        Label(*b->gameObject(), "ThemeName", info.name, 32, {260, 50}, {0, 110});
+        auto* swipe = b->gameObject()->AddComponent<SwipeButtonMechanic>();
+        swipe->buttonIndex = i;
+        swipe->hand = hand;
+        OnClick(*b, swipe, &SwipeButtonMechanic::SwipeButtonOnClick);
+        menu->themeSwipeButtons.push_back(b->gameObject());
+    }
+
+    Button* left = MakeButton(*panel, "ThemesLeftArrow", {110, 110}, {-420, 360}, "ui/arrow_left");
+    Button* right =
+        MakeButton(*panel, "ThemesRightArrow", {110, 110}, {420, 360}, "ui/arrow_right");
+    left->SetInteractable(false);
+    left->targetGraphic->raycastTarget = false;
+    carousel->LeftArrow = left;
+    carousel->RightArrow = right;
+    OnClick(*left, carousel, &ThemesSwipeMenu::LeftArrowOnClick);
+    OnClick(*right, carousel, &ThemesSwipeMenu::RightArrowOnClick);
+
+    GameObject* previewObject = Rect(*panel, "ThemePreview", {600, 450}, {0, -120});
+    auto* preview = previewObject->AddComponent<ThemePreviewMechanics>();
+    for (const std::string& key : ThemePreviewMechanics::PreviewKeys()) {
+        std::vector<Sprite>* list = preview->ListNamed(key);
+        for (const ThemeInfo& info : table)
+            list->push_back(Sprite::Square("themes/" + info.folder + "/" + PreviewPiece(key)));
+    }
+    BuildPreviewBoard(*previewObject);
+    carousel->themePreview = preview;
+
+    Button* buy = MakeButton(*panel, "BuyThemeButton", {420, 140}, {0, -480}, "ui/button_buy");
+    Label(*buy->gameObject(), "BuyThemeLabel", "", 52, {380, 120});
+    auto* buyer = buy->gameObject()->AddComponent<BuyThemeMechanic>();
+    buyer->themeSwipeMenu = carousel;
+    buyer->themeMenu = menu;
+    buyer->bank = bank;
+    buyer->themeButton = command;
+    buyer->storeButton = store;
+    OnClick(*buy, buyer, &BuyThemeMechanic::BuyThemeOnClick);
+    carousel->buyButton = buy->gameObject();
+
+    Button* equip =
+        MakeButton(*panel, "EquipThemeButton", {420, 140}, {0, -480}, "ui/button_equip");
+    Label(*equip->gameObject(), "EquipThemeLabel", "", 52, {380, 120});
+    auto* equipper = equip->gameObject()->AddComponent<EquipThemeMechanic>();
+    equipper->themeSwipeMenu = carousel;
+    equipper->themeMenu = menu;
+    OnClick(*equip, equipper, &EquipThemeMechanic::EquipOnClick);
+    carousel->equipButton = equip->gameObject();
+
+    auto* handBob = hand->AddComponent<HandBobble4>();
+    Handle<ThemesSwipeMenu> carouselHandle(carousel);
+    handBob->themesSwipeMenu = [carouselHandle] {
+        if (carouselHandle) carouselHandle->SwipeThemeMenuToSomethingPurchaseable();
+    };
+    return parts;
+}
+
+// ---- shared instances ----
+
+void AddSharedInstances() {
+    GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    GameObject::Create("GameDataControl")->AddComponent<GameDataControl>();
+    FillThemeCatalogue(*GameObject::Create("ThemeManager")->AddComponent<ThemeManager>());
+    GameObject::Create("TimeManager")->AddComponent<TimeManager>();
+    shell_interface::AddShellObjects();
+}
+
+}  // namespace
+
+void BuildMenuScene() {
+    AddSharedInstances();
+
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform().localPosition = {0, 0, -10};
+    camera->AddComponent<Camera>();
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    GameObject::Create("ScrollBarAnimationCurvves")
+        ->AddComponent<ScrollBarAnimationCurvves>()
+        ->easeCurve = EaseInOut;
+
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    RectTransform::Of(*canvasObject);
+    Picture(*Stretch(*canvasObject, "Background"), "ui/menu_background",
+            Color{0.86f, 0.93f, 0.8f, 1}, false);
+
+    // The menu view: title and pager, shaken together when a purchase is refused.
+    GameObject* view = Stretch(*canvasObject, "MenuView");
+    view->AddComponent<ScreenShake>();
+    auto* shakeSettings = view->AddComponent<UpdateAllPriceGrpShakeAttributes>();
+    shakeSettings->totalShakeTime = kShakeTime;
+    shakeSettings->totalShakeMagnitude = kShakeMagnitude;
+
+    // Child 0: the page title with its arrows; child 1: the pager beside it.
+    GameObject* titleBar =
+        TopRect(*view, "TitleBar", {kScreenWidth, kTitleBarHeight}, -kTopBarHeight);
+    auto* title = titleBar->AddComponent<TitleMechanics>();
+    title->titleText =
+        Label(*titleBar, "TitleText", MenuText("menuTitle_campaign"), 64, {700, 120});
+    Button* leftArrow = MakeButton(*titleBar, "LeftArrow", {110, 110}, {-440, 0}, "ui/arrow_left");
+    Button* rightArrow =
+        MakeButton(*titleBar, "RightArrow", {110, 110}, {440, 0}, "ui/arrow_right");
+    title->leftArrow = leftArrow;
+    title->rightArrow = rightArrow;
+    OnClick(*leftArrow, title, &TitleMechanics::LeftArrowOnClick);
+    OnClick(*rightArrow, title, &TitleMechanics::RightArrowOnClick);
+
+    GameObject* pagerObject = Rect(*view, ScrollBarFix::kPagerName, {kScreenWidth, kPageHeight},
+                                   {0, 0}, {0.5f, 0}, {0.5f, 0});
+    Picture(*pagerObject, "", kClear);
+    GameObject* pages = Rect(*pagerObject, "Pages", {3 * kScreenWidth, kPageHeight}, {0, 0});
+    auto* pager = pagerObject->AddComponent<ScrollBarFix>();
+    pager->content = RectTransform::Of(*pages);
+    pager->horizontal = true;
+    pager->vertical = false;
+    pager->inertia = false;
+    pager->movementType = ScrollRect::MovementType::Clamped;
+    // Children 1 to 3: where the pages' content stands to show the bonus, campaign and profile
+    // page.
+    Rect(*pagerObject, "Anchor_Bonus", {0, 0}, {-kBonusPageX, 0});
+    Rect(*pagerObject, "Anchor_Campaign", {0, 0}, {0, 0});
+    Rect(*pagerObject, "Anchor_Profile", {0, 0}, {-kProfilePageX, 0});
+
+    // The top bar: the bank, the themes button and the settings and store drop-downs.
+    GameObject* topBar = TopRect(*canvasObject, "TopBar", {kScreenWidth, kTopBarHeight}, 0);
+    Picture(*topBar, "ui/top_bar", Color{0.35f, 0.55f, 0.3f, 1}, false);
+    GameObject* bankObject = Rect(*topBar, "CoinBank", {300, 120}, {330, 0});
+    Picture(*bankObject, "ui/bank", Color::white(), false);
+    auto* bank = bankObject->AddComponent<CoinTotal>();
+    Text* coins = Label(*bankObject, "CoinsText", "0", 60, {220, 100}, {30, 0}, Color::white());
+    bank->bankText = coins;
+    bank->bankEffectPosition = bankObject;
+    coins->gameObject()->AddComponent<BlinkingText>();
+
+    shell_interface::TopBarMenus menus =
+        shell_interface::BuildTopBarMenus(*canvasObject, *topBar, {-440, 0}, {-290, 0});
+    GameObject* layer = canvasObject->transform().Find("DropDownLayer")->gameObject();
+    BuildThemesMenu(*layer, *topBar, {-140, 0}, bank, menus.store, nullptr);
+    if (menus.storeContent) BuildDailyReward(*menus.storeContent, menus.storeAlertSign, bank);
+
+    // The pages.
+    ListParts profile = BuildList(*pages, "Profile", kProfilePageX);
+    Label(*profile.content, "ProfileInfo", "", 44, {kCardWidth, 200}, {0, -140});
+    ListParts campaign = BuildList(*pages, "Campaign", 0);
+    CampaignParts campaignParts = BuildCampaign(campaign, pager, bank);
+    ListParts bonus = BuildList(*pages, "Bonus", kBonusPageX);
+    BuildBonus(bonus, pager, bank);
+
+    // The debug button that finds the next secret, shown with the debug controls.
+    Button* secretTest = MakeButton(*bonus.content, "SecretFlowerTest", {300, 90}, {0, 0},
+                                    "ui/debug_button", {0.5f, 1});
+    Label(*secretTest->gameObject(), "SecretFlowerTestText", "Next secret", 36, {280, 80});
+    OnClick(*secretTest, secretTest->gameObject()->AddComponent<SecretFlowerTest>(),
+            &SecretFlowerTest::SecretFlowerOnClick);
+    secretTest->gameObject()->SetActive(false);
+
+    // The main-menu tutorial, over everything else.
+    GameObject* tutorialObject = Stretch(*canvasObject, "MainMenuTutorial");
+    auto* tutorial = tutorialObject->AddComponent<MainMenuTutorial>();
+    GameObject* dim = Stretch(*tutorialObject, "TutorialBG", false);
+    Picture(*dim, "", Color{0, 0, 0, 0.5f}, false);
+    tutorial->mainMenuTutorialBG = dim;
+    const CardParts& tutorialCard = campaignParts.cards[static_cast<size_t>(kTutorialBlock - 1)];
+    // Block 2 is the list's second card: its buy button stands below the first card.
+    const float cardTop = kPageHeight - kListTopMargin - kCardHeaderHeight - kCardSpacing;
+    GameObject* hand1 = Rect(*tutorialObject, "TutorialHand1", {150, 150},
+                             {330 + 140, cardTop - 110 - 60}, {0.5f, 0}, {0.5f, 0.5f}, false);
+    Picture(*hand1, "ui/hand_point", Color::white(), false);
+    hand1->AddComponent<HandBobble1>();
+    GameObject* hand2 =
+        Rect(*tutorialObject, "TutorialHand2", {150, 150},
+             {-300, cardTop - kCardHeaderHeight - 120}, {0.5f, 0}, {0.5f, 0.5f}, false);
+    Picture(*hand2, "ui/hand_point", Color::white(), false);
+    hand2->AddComponent<HandBobble1>();
+    tutorial->handImage1 = hand1;
+    tutorial->handImage2 = hand2;
+    tutorial->bank = bank;
+    tutorial->expand = tutorialCard.expand;
+    tutorial->scrollCTRL = campaign.view;
+    tutorial->swipeCTRL = pager;
+    tutorial->scroll = campaign.scrollbar;
+    if (auto* p = tutorialCard.priceGroup->GetComponent<PurchaseBlock>()) {
+        p->tutorialBuyButton = true;
+        p->mainMenuTutorial = tutorial;
+    }
+}
+
+}  // namespace menu_scene

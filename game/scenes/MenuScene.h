@@ -1,0 +1,64 @@
+// The menu scene "Menu_Level": its builder and everything a designer tunes or names in it.
+#pragma once
+
+#include <optional>
+
+#include "engine/core/Math.h"
+
+namespace menu_scene {
+
+inline constexpr const char* kSceneName = "Menu_Level";
+inline constexpr int kBuildIndex = 1;
+
+// Layout, in canvas reference pixels (1080 x 1920).
+inline constexpr float kScreenWidth = 1080;
+inline constexpr float kTopBarHeight = 180;
+inline constexpr float kTitleBarHeight = 140;
+inline constexpr float kPageHeight = 1920 - kTopBarHeight - kTitleBarHeight;
+inline constexpr float kCardWidth = 1000;
+inline constexpr float kCardHeaderHeight = 240;
+inline constexpr float kCardFooterHeight = 140;
+inline constexpr float kLevelButtonSize = 160;
+inline constexpr float kLevelButtonStep = 190;
+inline constexpr int kLevelButtonsPerRow = 5;
+inline constexpr float kCardSpacing = 30;
+inline constexpr float kListTopMargin = 30;
+inline constexpr float kListBottomMargin = 80;
+inline constexpr float kCardExpandSeconds = 0.3f;
+
+// The pager's pages, left to right, and the content positions that show them.
+inline constexpr float kProfilePageX = -kScreenWidth;
+inline constexpr float kBonusPageX = kScreenWidth;
+
+// The refusal shake of every buy button.
+inline constexpr float kShakeTime = 0.2f;
+inline constexpr float kShakeMagnitude = 15;
+
+// The main-menu tutorial points at this block's buy button.
+inline constexpr int kTutorialBlock = 2;
+
+// The daily reward: its countdown period, base amount and flower bed.
+inline constexpr int kRewardHours = 6;
+inline constexpr int kRewardMinutes = 0;
+inline constexpr int kRewardSeconds = 0;
+inline constexpr int kRewardBase = 100;
+inline constexpr int kRewardFlowerSlots = 50;
+inline constexpr int kRewardFlowerColumns = 10;
+
+// The themes carousel.
+inline constexpr float kThemeButtonStep = 300;
+inline constexpr float kThemeCarouselWidth = 900;
+
+// Page moves and the notice label ease in and out.
+inline float EaseInOut(float t) {
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    return t * t * (3 - 2 * t);
+}
+
+void BuildMenuScene();
+
+// A shorter countdown for the daily reward, in seconds, for test plays of the reward: the next
+// menu built uses it instead of the period above.
+std::optional<int>& RewardPeriodOverride();
+
+}  // namespace menu_scene

@@ -1,0 +1,418 @@
+// The shell's scene content: sound table values, panel layout and art keys, in one place.
+#include "game/scenes/ShellInterface.h"
+
+#include "engine/core/Application.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "game/localisation/CheckSystemLocalisation.h"
+#include "game/localisation/LangaugeButtonSpecificMechanics.h"
+#include "game/localisation/LanguageButtonMechanics.h"
+#include "game/localisation/LocalisationAssets.h"
+#include "game/localisation/LocalisationFonts.h"
+#include "game/localisation/LocalisationSystem.h"
+#include "game/localisation/TextLocaliserUI.h"
+#include "game/shell/DropDownCommand.h"
+#include "game/shell/HandBobble3.h"
+#include "game/shell/PopUpMarker.h"
+#include "game/shell/ResetGameData.h"
+#include "game/shell/ShowCredits.h"
+#include "game/shell/SoundButtonMechanics.h"
+#include "game/shell/SoundManager.h"
+#include "game/shell/SoundSynth.h"
+#include "game/shell/TurnDebugOnAndOff.h"
+
+using namespace engine;
+
+namespace shell_interface {
+
+namespace {
+
+// ---- tuning ----
+
+struct SoundLevel {
+    const char* name;
+    float volume;
+    bool loop;
+};
+
+// Clicks and ticks sit under the music; rewards stand out over it.
+constexpr SoundLevel kSoundLevels[] = {
+    {"selectSFX1", 0.7f, false},
+    {"neg1", 0.8f, false},
+    {"Alert", 0.8f, false},
+    {"coinSFX", 0.6f, false},
+    {"winSFX", 0.9f, false},
+    {"Bell", 0.8f, false},
+    {"PetalFound", 0.9f, false},
+    {"FlowerCompletedBeg", 0.9f, false},
+    {"FlowerCompleted", 1.0f, false},
+    {"SecretFound", 0.9f, false},
+    {"Sign", 0.8f, false},
+    {"grassSFX1", 0.5f, false},
+    {"grassSFX2", 0.5f, false},
+    {"WoodSFX1", 0.6f, false},
+    {"WoodSFX2", 0.6f, false},
+    {"WheelClick1", 0.5f, false},
+    {"WheelClick2", 0.5f, false},
+    {"MechanicalAdButton", 0.8f, false},
+    {"Music1", 0.45f, true},
+    {"Music2", 0.45f, true},
+};
+
+constexpr int kDropDownSortingOrder = 10;  // the drop-down layer draws over the scene's canvas
+constexpr float kDropSeconds = 0.3f;
+constexpr Vector2 kPanelSize{940, 1380};
+constexpr Vector2 kPanelOpenAt{0, -120};
+constexpr Vector2 kPanelClosedAt{0, 1750};     // above the top of the screen
+constexpr Vector2 kSubPanelClosedAt{1100, 0};  // off to the right of its panel
+constexpr Vector2 kTopBarButtonSize{130, 130};
+constexpr Vector2 kEntrySize{620, 130};
+constexpr float kEntryStep = 165;
+constexpr int kTitleFontSize = 72;
+constexpr int kEntryFontSize = 50;
+constexpr int kBodyFontSize = 40;
+
+constexpr Color kPanelColour{0.96f, 0.94f, 0.88f, 1};
+constexpr Color kEntryColour{0.36f, 0.6f, 0.42f, 1};
+constexpr Color kEntryLabelColour{1, 1, 1, 1};
+// The label colour of ordinary entries; the current language's button is greyed by its own
+// component.
+constexpr Color kLanguageLabelColour{0.26f, 0.32f, 0.35f, 1};
+constexpr Color kTitleColour{0.26f, 0.32f, 0.35f, 1};
+
+// Language buttons show each language in its own words, whatever the current language.
+struct LanguageLabel {
+    const char* languageKey;
+    const char* nativeName;
+};
+constexpr LanguageLabel kLanguageLabels[] = {
+    {"English", "English"}, {"French", "Français"},  {"Spanish", "Español"},
+    {"German", "Deutsch"},  {"Dutch", "Nederlands"}, {"Russian", "Русский"},
+    {"Thai", "ไทย"},        {"Japan", "日本語"},     {"Portueguese", "Português"},
+    {"Chinese", "中文"},    {"Italian", "Italiano"}, {"Indonesian", "Bahasa Indonesia"},
+    {"Turkish", "Türkçe"},  {"Korean", "한국어"},
+};
+
+// ---- building blocks ----
+
+GameObject* UiObject(GameObject& parent, const std::string& name, Vector2 size, Vector2 at,
+                     bool active = true) {
+    GameObject* o = GameObject::Create(name, &parent.transform());
+    auto* rt = RectTransform::Of(*o);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(at);
+    o->SetActive(active);
+    return o;
+}
+
+GameObject* FullScreen(GameObject& parent, const std::string& name, bool active = true) {
+    GameObject* o = GameObject::Create(name, &parent.transform());
+    auto* rt = RectTransform::Of(*o);
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({0, 0});
+    rt->SetAnchoredPosition({0, 0});
+    o->SetActive(active);
+    return o;
+}
+
+UIImage* Picture(GameObject& o, const std::string& art, Color colour = Color::white()) {
+    auto* image = o.AddComponent<UIImage>();
+    image->sprite.key = art;
+    image->color = colour;
+    return image;
+}
+
+Text* Label(GameObject& parent, const std::string& key, int fontSize, Color colour, Vector2 size,
+            Vector2 at = {0, 0}) {
+    GameObject* o = UiObject(parent, "Text", size, at);
+    auto* text = o->AddComponent<Text>();
+    text->fontSize = fontSize;
+    text->color = colour;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->raycastTarget = false;
+    if (!key.empty()) LocaliseLabel(*text, key);
+    return text;
+}
+
+Button* MakeButton(GameObject& parent, const std::string& name, Vector2 size, Vector2 at,
+                   const std::string& art = "", Color colour = kEntryColour) {
+    GameObject* o = UiObject(parent, name, size, at);
+    auto* button = o->AddComponent<Button>();
+    button->targetGraphic = Picture(*o, art, colour);
+    return button;
+}
+
+// An entry of a panel: a wide button with a localised label.
+Button* Entry(GameObject& panel, const std::string& name, const std::string& key, int row) {
+    Button* b = MakeButton(panel, name, kEntrySize, {0, 330 - row * kEntryStep});
+    Label(*b->gameObject(), key, kEntryFontSize, kEntryLabelColour, kEntrySize);
+    return b;
+}
+
+Button* CloseButton(GameObject& panel, const std::string& name) {
+    return MakeButton(panel, name, {110, 110}, {kPanelSize.x / 2 - 75, kPanelSize.y / 2 - 75},
+                      "ui/close", Color::white());
+}
+
+Button* BackButton(GameObject& panel, const std::string& name) {
+    Button* b = MakeButton(panel, name, {420, 120}, {0, -kPanelSize.y / 2 + 110});
+    Label(*b->gameObject(), "menu_back", kEntryFontSize, kEntryLabelColour, {420, 120});
+    return b;
+}
+
+void Title(GameObject& panel, const std::string& key) {
+    Label(panel, key, kTitleFontSize, kTitleColour, {kPanelSize.x - 260, 140},
+          {0, kPanelSize.y / 2 - 110});
+}
+
+// A panel that slides between two anchored positions when its animator flag changes.
+GameObject* SlidingPanel(GameObject& parent, const std::string& name, const std::string& flag,
+                         Vector2 openAt, Vector2 closedAt, bool active) {
+    GameObject* panel = UiObject(parent, name, kPanelSize, closedAt, active);
+    Picture(*panel, "", kPanelColour);
+    auto* animator = panel->AddComponent<Animator>();
+    auto* rt = RectTransform::Of(*panel);
+    AnimatorTween drop = AnimatorTween::AnchoredPosition(*rt, openAt, kDropSeconds);
+    drop.ease = [](float t) { return 1 - (1 - t) * (1 - t); };
+    AnimatorTween retreat = AnimatorTween::AnchoredPosition(*rt, closedAt, kDropSeconds);
+    retreat.ease = [](float t) { return t * t; };
+    animator->OnBool(flag, true, drop);
+    animator->OnBool(flag, false, retreat);
+    return panel;
+}
+
+UIImage* Dimmer(GameObject& layer, const std::string& name) {
+    GameObject* o = FullScreen(layer, name, false);
+    return Picture(*o, "", Color{0, 0, 0, 0});
+}
+
+GameObject* DropDownLayer(GameObject& canvas) {
+    if (Transform* existing = canvas.transform().Find("DropDownLayer"))
+        return existing->gameObject();
+    GameObject* layer = FullScreen(canvas, "DropDownLayer");
+    auto* c = layer->AddComponent<Canvas>();
+    c->overrideSorting = true;
+    c->sortingOrder = kDropDownSortingOrder;
+    return layer;
+}
+
+GameObject* LanguagePanel(GameObject& settingsPanel) {
+    GameObject* panel = SlidingPanel(settingsPanel, "LanguageMenu", "LanguageDropDown", {0, 0},
+                                     kSubPanelClosedAt, true);
+    Title(*panel, "languageMenu_title");
+    const Vector2 size{400, 115};
+    for (int i = 0; i < LocalisationSystem::kLanguageCount; ++i) {
+        const LanguageLabel& l = kLanguageLabels[i];
+        const int column = i % 2, row = i / 2;
+        Button* b = MakeButton(*panel, std::string("Language_") + l.languageKey, size,
+                               {column == 0 ? -215.0f : 215.0f, 430 - row * 130.0f}, "",
+                               Color{0.9f, 0.88f, 0.8f, 1});
+        Text* name = Label(*b->gameObject(), "", kEntryFontSize - 6, kLanguageLabelColour, size);
+        name->text = l.nativeName;
+        auto* choice = b->gameObject()->AddComponent<LangaugeButtonSpecificMechanics>();
+        choice->languageKey = l.languageKey;
+        Handle<LangaugeButtonSpecificMechanics> h(choice);
+        b->onClick.AddListener([h] {
+            if (h) h->LoadSpecificLanguage();
+        });
+    }
+    return panel;
+}
+
+GameObject* CreditsPanel(GameObject& settingsPanel) {
+    GameObject* panel = SlidingPanel(settingsPanel, "CreditsMenu", "CreditsDropDown", {0, 0},
+                                     kSubPanelClosedAt, true);
+    Title(*panel, "creditsMenu_title");
+    Label(*panel, "creditsMenu_text", kBodyFontSize, kTitleColour, {kPanelSize.x - 120, 820},
+          {0, 40});
+    return panel;
+}
+
+template <class T>
+std::function<void()> Call(T* component, void (T::*method)()) {
+    Handle<T> h(component);
+    return [h, method] {
+        if (h) (h.get()->*method)();
+    };
+}
+
+}  // namespace
+
+std::vector<Sound> GameSoundTable() {
+    std::vector<Sound> table;
+    for (const SoundLevel& level : kSoundLevels) {
+        Sound s;
+        s.name = level.name;
+        s.clip = SoundSynth::Clip(level.name);
+        s.volume = level.volume;
+        s.loop = level.loop;
+        table.push_back(std::move(s));
+    }
+    return table;
+}
+
+SoundManager* AddSoundManager() {
+    auto* player = GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+    // A copy that a later scene brings along removes itself at once; only the first needs
+    // the table.
+    if (!SoundManager::instance) player->sounds = GameSoundTable();
+    return player;
+}
+
+LocalisationAssets* AddLocalisationAssets() {
+    auto* assets = GameObject::Create("LocalisationAssets")->AddComponent<LocalisationAssets>();
+    assets->font_RU = LocalisationFonts::Resolve(LocalisationFonts::kCyrillicFamily);
+    assets->font_TH = LocalisationFonts::Resolve(LocalisationFonts::kThaiFamily);
+    assets->font_JP = LocalisationFonts::Resolve(LocalisationFonts::kJapaneseFamily);
+    assets->font_CN = LocalisationFonts::Resolve(LocalisationFonts::kChineseFamily);
+    assets->font_KO = LocalisationFonts::Resolve(LocalisationFonts::kKoreanFamily);
+    return assets;
+}
+
+void AddShellObjects() {
+    AddSoundManager();
+    AddLocalisationAssets();
+}
+
+CheckSystemLocalisation* AddFirstRunLanguageCheck() {
+    return GameObject::Create("CheckSystemLocalisation")->AddComponent<CheckSystemLocalisation>();
+}
+
+TopBarMenus BuildTopBarMenus(GameObject& canvas, GameObject& topBar, Vector2 settingsButtonAt,
+                             Vector2 storeButtonAt, GameObject* profileSparks) {
+    TopBarMenus m;
+    GameObject* layer = DropDownLayer(canvas);
+
+    // ---- settings ----
+    Button* settingsButton = MakeButton(topBar, "Settings_Button", kTopBarButtonSize,
+                                        settingsButtonAt, "ui/topbar_settings", Color::white());
+    m.settingsButton = settingsButton->gameObject();
+    UIImage* settingsDimmer = Dimmer(*layer, "Settings_BG_Fade");
+    GameObject* settings = SlidingPanel(*layer, "SettingsMenu", "SettingsDropDown", kPanelOpenAt,
+                                        kPanelClosedAt, false);
+    settings->AddComponent<SettingsPopUp>();
+    settings->AddComponent<SettingsRetreatBehaviors>();
+    m.settingsPanel = settings;
+    Title(*settings, "settingsMenu_title");
+
+    Button* sound = Entry(*settings, "Sound_Button", "settingsMenu_sound", 0);
+    auto* soundSwitch = sound->gameObject()->AddComponent<SoundButtonMechanics>();
+    soundSwitch->soundOnImage.key = "ui/sound_on";
+    soundSwitch->soundOffImage.key = "ui/sound_off";
+    GameObject* soundIcon =
+        UiObject(*sound->gameObject(), "SoundIcon", {96, 96}, {-kEntrySize.x / 2 + 70, 0});
+    soundSwitch->buttonImage = Picture(*soundIcon, "ui/sound_on");
+    soundSwitch->buttonImage->raycastTarget = false;
+    sound->onClick.AddListener(Call(soundSwitch, &SoundButtonMechanics::SoundButtonOnClick));
+
+    Button* language = Entry(*settings, "Language_Button", "settingsMenu_language", 1);
+    auto* languageMechanics = language->gameObject()->AddComponent<LanguageButtonMechanics>();
+    language->onClick.AddListener(
+        Call(languageMechanics, &LanguageButtonMechanics::LanguageMenu_Activate));
+
+    Button* credits = Entry(*settings, "Credits_Button", "settingsMenu_credits", 2);
+    auto* showCredits = credits->gameObject()->AddComponent<ShowCredits>();
+    credits->onClick.AddListener(Call(showCredits, &ShowCredits::CreditsOnClick));
+
+    Button* privacy = Entry(*settings, "Privacy_Button", "settingsMenu_privacy", 3);
+    auto* policy = privacy->gameObject()->AddComponent<ShowPrivacyPolicy>();
+    policy->host = kPublisherSite;
+    privacy->onClick.AddListener([h = Handle<ShowPrivacyPolicy>(policy)] {
+        PlayNamedSound("selectSFX1");
+        if (h) h->OpenPrivacyPolicy();
+    });
+
+    // The debug switch is the small version label in the panel's corner: tapping it flips
+    // debugging; green means on.
+    Button* debugSwitch = MakeButton(*settings, "Debug_Switch", {200, 70},
+                                     {-kPanelSize.x / 2 + 130, -kPanelSize.y / 2 + 60});
+    Text* version = Label(*debugSwitch->gameObject(), "", 32, kEntryLabelColour, {200, 70});
+    version->text = "v" + Application::version();
+    auto* debug = debugSwitch->gameObject()->AddComponent<TurnDebugOnAndOff>();
+    debugSwitch->onClick.AddListener(Call(debug, &TurnDebugOnAndOff::SwitchDebugOnOrOff));
+
+    // The debug group lives on the always-active layer so that it looks at "DebugOn" when the
+    // scene starts; its reset button sits in the panel, the on-screen reset on the layer.
+    GameObject* debugGroup = UiObject(*layer, "DebugButtons", {0, 0}, {0, 0});
+    auto* debugManager = debugGroup->AddComponent<DebugManager>();
+    Button* reset = Entry(*settings, "Reset_Button", "debugMenu_resetData", 4);
+    reset->gameObject()->SetActive(false);
+    auto* resetData = reset->gameObject()->AddComponent<ResetGameData>();
+    reset->onClick.AddListener(Call(resetData, &ResetGameData::ResetGameDataOnClick));
+    GameObject* gui = GameObject::Create("PlayerDataDebugGUI", &debugGroup->transform());
+    gui->AddComponent<PlayerDataDebugGUI>();
+    gui->SetActive(false);
+    debugManager->debugButtons = {reset->gameObject(), gui};
+
+    Button* closeSettings = CloseButton(*settings, "Settings_Close");
+    m.languagePanel = LanguagePanel(*settings);
+    m.creditsPanel = CreditsPanel(*settings);
+    languageMechanics->languageMenu = m.languagePanel;
+    showCredits->creditsMenu = m.creditsPanel;
+    Button* languageBack = BackButton(*m.languagePanel, "Language_Back");
+    languageBack->onClick.AddListener(
+        Call(languageMechanics, &LanguageButtonMechanics::LanguageMenu_Cancel));
+    Button* creditsBack = BackButton(*m.creditsPanel, "Credits_Back");
+    creditsBack->onClick.AddListener(Call(showCredits, &ShowCredits::Credits_Cancel));
+
+    auto* settingsCommand = m.settingsButton->AddComponent<SettingsCommand>();
+    settingsCommand->settingsMenu = settings;
+    settingsCommand->languageMenu = m.languagePanel;
+    settingsCommand->creditsMenu = m.creditsPanel;
+    settingsCommand->settingsButton = settingsButton;
+    settingsCommand->BG_Fade_IMG = settingsDimmer;
+    settingsCommand->profileSparks = profileSparks;
+    settingsButton->onClick.AddListener(Call(settingsCommand, &SettingsCommand::SettingsOnClick));
+    closeSettings->onClick.AddListener(Call(settingsCommand, &SettingsCommand::Settings_Cancel));
+    m.settings = settingsCommand;
+
+    // ---- store ----
+    Button* storeButton = MakeButton(topBar, "Store_Button", kTopBarButtonSize, storeButtonAt,
+                                     "ui/topbar_store", Color::white());
+    m.storeButton = storeButton->gameObject();
+    GameObject* badge = UiObject(*m.storeButton, "AlertSign", {56, 56}, {48, 48}, false);
+    Picture(*badge, "ui/alert_badge")->raycastTarget = false;
+    GameObject* effect = UiObject(*m.storeButton, "AlertEffect", {160, 160}, {0, 0}, false);
+    Picture(*effect, "effects/alert_glow", Color{1, 0.9f, 0.5f, 0.6f})->raycastTarget = false;
+    m.storeAlertSign = badge;
+    m.storeAlertEffect = effect;
+
+    UIImage* storeDimmer = Dimmer(*layer, "Store_BG_Fade");
+    GameObject* store =
+        SlidingPanel(*layer, "StoreMenu", "StoreDropDown", kPanelOpenAt, kPanelClosedAt, true);
+    store->AddComponent<StorePopUp>();
+    m.storePanel = store;
+    Title(*store, "storeMenu_title");
+    m.storeContent =
+        UiObject(*store, "StoreContent", {kPanelSize.x - 80, kPanelSize.y - 320}, {0, -40});
+    Button* closeStore = CloseButton(*store, "Store_Close");
+
+    auto* storeCommand = m.storeButton->AddComponent<StoreButtonCommand>();
+    storeCommand->storeMenu = store;
+    storeCommand->storeButton = storeButton;
+    storeCommand->BG_Fade_IMG = storeDimmer;
+    storeCommand->AlertSign = badge;
+    storeCommand->AlertEffect = effect;
+    storeCommand->profileSparks = profileSparks;
+    storeButton->onClick.AddListener(Call(storeCommand, &StoreButtonCommand::StoreOnClick));
+    closeStore->onClick.AddListener(Call(storeCommand, &StoreButtonCommand::Store_Cancel));
+    m.store = storeCommand;
+    return m;
+}
+
+HandBobble3* BuildHelpingHand(GameObject& parent, Vector2 anchoredPosition,
+                              std::function<int()> hintCounter) {
+    GameObject* hand = UiObject(parent, "HelpingHand", {150, 150}, anchoredPosition);
+    UIImage* picture = Picture(*hand, "ui/hand_point", Color{1, 1, 1, 0});
+    picture->raycastTarget = false;
+    auto* bobble = hand->AddComponent<HandBobble3>();
+    bobble->hintButton = std::move(hintCounter);
+    bobble->moveTimer = 0.35f;
+    return bobble;
+}
+
+}  // namespace shell_interface

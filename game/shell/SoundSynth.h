@@ -1,0 +1,18 @@
+// The game's sounds, made from tones, noise and envelopes when the program starts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+class SoundSynth {
+public:
+    static constexpr int kSampleRate = 22050;
+
+    // The clip of one named sound of the sound table ("selectSFX1", "Music2", ...); the same
+    // clip object every time for a name, since clips are immutable. An unknown name gives none.
+    static engine::AudioClipRef Clip(const std::string& name);
+    // Every name Clip knows, in the order of the sound table.
+    static std::vector<std::string> Names();
+};

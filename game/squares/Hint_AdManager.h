@@ -1,0 +1,63 @@
+// The hint button: crosses on some forbidden squares, then on all of them, paid by a rewarded
+// advert when one is ready and the device is online, else with coins.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Sprite.h"
+#include "engine/services/Adverts.h"
+#include "engine/ui/Event.h"
+
+namespace engine {
+class Button;
+}
+class CreateBoard;
+class CoinTotal;
+
+class Hint_AdManager : public engine::Behaviour {
+public:
+    static constexpr engine::Color kUnusableLabel{47 / 255.0f, 58 / 255.0f, 63 / 255.0f, 1};
+    static constexpr engine::Color kUsableLabel{66 / 255.0f, 81 / 255.0f, 90 / 255.0f, 1};
+
+    std::string gameId;  // the advertising service's game identifier (a product setting)
+    engine::Handle<engine::Button> myButton;
+    std::string myPlacementId = "video";
+    engine::Handle<CreateBoard> gameBoard;
+    int hintCounter = 0;  // hints given on this board
+    // Every this many puzzles of a session the results buttons announce an advert.
+    int puzzleCompleteThreshold = 6;
+    bool hintButtonPressed = false;  // a hint request is waiting for its advert
+    engine::Sprite hint_online, hint_offline;
+    int offlineHintPrice = 10;
+    // The coin bank display that shows a coin payment.
+    engine::Handle<CoinTotal> bank;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void ShowVideo();
+    void UpdateHintButtonImage();
+    void SubtractGoldForOfflineHint();
+    void Hint_AdFinished();
+    void Hint_AdSkipped();
+    void Hint_RemoveListeners();
+
+    // The advertising service's callbacks.
+    void OnAdvertReady(const std::string& placementId);
+    void OnAdvertFinished(const std::string& placementId, engine::ShowResult result);
+
+    // Whether the second hint has retired the button for the rest of the board.
+    bool retired() const { return retired_; }
+
+private:
+    void GiveHint();
+    void SetPicture(const engine::Sprite& sprite);
+
+    int listenerId_ = 0;
+    bool clickWired_ = false;
+    engine::Event<>::ListenerId clickId_ = 0;
+    bool retired_ = false;
+};

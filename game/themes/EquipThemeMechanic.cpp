@@ -1,0 +1,21 @@
+// Equipping an owned theme.
+#include "game/themes/EquipThemeMechanic.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Format.h"
+#include "game/shell/SoundManager.h"
+#include "game/themes/BuyThemeMechanic.h"
+#include "game/themes/ThemeMenuMechanics.h"
+#include "game/themes/ThemesSwipeMenu.h"
+
+using namespace engine;
+
+void EquipThemeMechanic::EquipOnClick() {
+    Debug::Log("Equip Button Clicked");
+    ThemesSwipeMenu* carousel = themeSwipeMenu.get();
+    if (!carousel) return;
+    themeIndex = carousel->index;
+    PlayNamedSound("selectSFX1");
+    Debug::Log("Equipping Theme " + FormatInt(themeIndex));
+    EquipTheme(themeIndex, themeMenu.get(), carousel);
+}

@@ -1,0 +1,53 @@
+// The themes carousel: snaps to one theme at a time, steps with its arrows, and drives the
+// preview and the master button (buy, equip, or equipped) for the centred theme.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Scrollbar.h"
+
+class ThemeMenuMechanics;
+class ThemePreviewMechanics;
+
+class ThemesSwipeMenu : public engine::Behaviour {
+public:
+    static constexpr float kSnapSteering = 0.1f;  // share of the way to the snap each frame
+    static constexpr float kScaleSteering = 0.3f;
+    static constexpr float kCentredScale = 1;
+    static constexpr float kOtherScale = 0.7f;
+    static constexpr double kMoveLockSeconds = 0.5;
+
+    engine::Handle<engine::Scrollbar> scrollbar;  // 0 the first theme, 1 the last
+    engine::Handle<engine::GameObject> content;   // the carousel's content: one child per button
+    float scroll_pos = 0;
+    std::vector<float> pos;
+    int index = 0;
+    engine::Handle<ThemeMenuMechanics> themesMenu;
+    engine::Handle<engine::GameObject> buyButton;  // each with a text label as first child
+    engine::Handle<engine::GameObject> equipButton;
+    engine::Handle<ThemePreviewMechanics> themePreview;
+    engine::Handle<engine::Button> LeftArrow;
+    engine::Handle<engine::Button> RightArrow;
+    engine::Handle<engine::GameObject> hand;  // the first-time hint
+    bool moving = false;
+
+    void Update() override;
+
+    void SetSwipeIndex(int i);
+    void MoveSwipeMenu(int k);
+    void RightArrowOnClick();
+    void LeftArrowOnClick();
+    void SwipeThemeMenuToSomethingPurchaseable();
+    void UpdateThemesMenuPreview();
+    void UpdateThemesMenuMasterButton();
+    void UpdateThemePreviewAndMasterButton();
+    void CheckFirstTimeInMenu();
+
+private:
+    int ButtonCount() const;
+    void SteerTo(int target);
+    void UpdateArrows();
+    engine::Routine ClearMovingLater();
+};

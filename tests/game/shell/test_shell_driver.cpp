@@ -1,0 +1,72 @@
+// The shell's driver commands on the real game: sounds printed as they play, languages chosen.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/platform/headless/ScriptDriver.h"
+#include "game/localisation/LocalisationSystem.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/ShellDriver.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ShellDriver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("tg_shell_driver_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        Audio::SetMixer(nullptr);
+        LocalisationSystem::Reset();
+        engine = std::make_unique<Engine>();
+        GameOptions options;
+        options.dataDir = dir;
+        options.seed = 3;
+        options.offline = true;
+        options.contentDir = TG_CONTENT_DIR;
+        app = std::make_unique<GameApp>(*engine, options);
+        driver = std::make_unique<ScriptDriver>(*engine, out, err);
+        app->AddDriverCommands(*driver);
+    }
+    void TearDown() override {
+        driver.reset();
+        app.reset();
+        engine.reset();
+        LocalisationSystem::Reset();
+        fs::remove_all(dir);
+    }
+    void Run(const std::string& line) {
+        ASSERT_EQ(driver->RunLine(line, 1), DriverResult::Ok) << line << "\n" << err.str();
+    }
+
+    fs::path dir;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<GameApp> app;
+    std::ostringstream out, err;
+    std::unique_ptr<ScriptDriver> driver;
+};
+
+TEST_F(ShellDriver, SoundsArePrintedAsTheyPlayAndLanguagesChosenByName) {
+    Run("scene Start");
+    Run("step 0.5");
+    const std::string start = out.str();
+    EXPECT_TRUE(start.find("sound: Music1\n") != std::string::npos ||
+                start.find("sound: Music2\n") != std::string::npos)
+        << start;
+    Run("language Japan");
+    Run("dump prefs");
+    EXPECT_NE(out.str().find("\"Language\":\"Japan\""), std::string::npos);
+    EXPECT_NE(out.str().find("sound: selectSFX1\n"), std::string::npos);
+    EXPECT_EQ(LocalisationSystem::language, LocalisationSystem::Language::Japan)
+        << "applied by the reload";
+    EXPECT_EQ(driver->RunLine("language", 2), DriverResult::BadCommand);
+}
+
+}  // namespace

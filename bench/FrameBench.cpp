@@ -93,8 +93,9 @@ void BM_MenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// From nothing to the first picture: the engine, the game's set-up, the surface, the start
-// scene built and its first frame drawn (its pictures rasterised for the first time).
+// From nothing to the first picture of the game: the engine, the game's set-up, the surface,
+// the start scene built, and the first frame that shows it drawn (its pictures rasterised for
+// the first time).
 void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         auto game = std::make_unique<Game>("start");
@@ -102,15 +103,16 @@ void BM_StartToFirstFrame(benchmark::State& state) {
             state.SkipWithError(game->error.c_str());
             return;
         }
+        const std::string first = game->engine.SceneNameAt(0).value_or("");
         bool drawn = false;
         auto render = game->engine.renderHook;
         game->engine.renderHook = [&] {
             render();
-            drawn = true;
+            drawn = drawn || game->engine.activeScene().name() == first;
         };
         game->app->Start();
         for (int frames = 0; !drawn && frames < 600; ++frames) game->engine.RunFrame(kFrame);
-        if (!drawn) state.SkipWithError("no frame was drawn");
+        if (!drawn) state.SkipWithError("the start scene was never drawn");
         state.PauseTiming();
         game.reset();  // tearing down is not part of starting
         state.ResumeTiming();
@@ -126,6 +128,10 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred || run.iterations == 0) continue;
+            // Of repeated runs' summaries only the middle and the mean are times.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median" &&
+                run.aggregate_name != "mean")
+                continue;
             seconds_[run.benchmark_name()] = run.GetAdjustedRealTime() / 1e3;  // ms -> s
         }
     }

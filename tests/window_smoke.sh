@@ -18,10 +18,13 @@ PNG
 
 # Meadow's road colour (content/art/palettes/meadow.palette, "road").
 cat > "$work/script" <<'SCRIPT'
+# A level that is no tutorial, so that no help page drops in over the board.
+select 0 5 3
+scene Game
 step 1.5
 expect-screen covered 0.3
 drag 0,0 0,1 0,2 0,3 1,3 2,3 2,4 3,4
-expect-screen colour d9c39a 0.002
+expect-screen colour d9c39a 0.001
 screenshot WORK/board.png
 dump board
 quit

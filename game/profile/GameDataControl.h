@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,11 +72,48 @@ public:
     void PrintSecretResults() const;
     void PrintAllLevelResults() const;
 
+    // ---- The cloud copy (GameDataControl_Cloud.cpp) ----
+
+    // Uploads when the app is sent to the background (not when it comes back) and when it
+    // quits; neither writes the local file.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    // The game-data string of the data now, with the play timer's seconds and the tutorial
+    // preferences.
+    std::string MakeLocalGameDataString() const;
+    // The stored "USERNAME", or "none".
+    static std::string GetUserName();
+    // Installs a downloaded string, saves and reloads the active scene. The string is read and
+    // checked whole first: a damaged or short one is logged, false comes back and nothing of
+    // the local data changes.
+    bool LoadStringIntoGameData(const std::string& gameData);
+    // Field 8's first two digits into "MainMenuTutorial" and "FirstTutorialComplete".
+    static void SetTutorialAndAds(int mainMenuTutorial, int firstTutorialComplete);
+    // The parameters of "UpdatePlayerGameDataAndStats": the string and the statistics.
+    nlohmann::ordered_json GameDataAndStatistics() const;
+
+    // The upload. Before a quit it is made and answered at once, since no later frame will
+    // come to deliver the answer.
+    void SetPlayFabGameDataAndStatistics(bool beforeQuit = false);
+    // Download, compare and maybe install; after an e-mail login and a first device login.
+    void GetPlayFabGameDataAndSync();
+    // Download and install without comparing; after an account recovery.
+    void GetPlayFabGameDataAndLoad();
+    void CheckGameDataRetreived(const std::string& downloaded);
+    // The sync rule: more coins earned wins; with equal coins, more time played; a tie keeps
+    // the local data.
+    void SyncPlayFabAndLocalGameDataThenLoad(const std::string& downloaded,
+                                             const std::string& local);
+
     // The fields as a record to save, and a record's values put in place of the fields.
     PlayerData ToPlayerData() const;
     void InstallPlayerData(const PlayerData& data);
 
 private:
+    void DownloadGameData(bool compare);
+    bool quitUploaded_ = false;  // the quit notice may come twice (driver, then program end)
+
     // mayRecreate is false for the load that follows a reset: if the file just written cannot
     // be read back, the reset must not recurse or fall back to the backup it just replaced.
     void LoadFromFile(bool mayRecreate);

@@ -3,6 +3,7 @@
 
 #include "engine/platform/headless/ScriptDriver.h"
 #include "game/profile/GameDataControl.h"
+#include "game/profile/PlayFabControler.h"
 #include "game/profile/PlayTimerMechanics.h"
 
 using nlohmann::ordered_json;
@@ -30,6 +31,9 @@ ordered_json DumpPlayer() {
     }
     const PlayTimerMechanics* timer = PlayTimerMechanics::instance;
     out["currentTimePlayed"] = timer ? ordered_json(timer->currentTimePlayed) : ordered_json();
+    const PlayFabControler* pfc = PlayFabControler::PFC;
+    out["myID"] = pfc ? ordered_json(pfc->myID) : ordered_json();
+    out["loginStatus"] = pfc ? ordered_json(pfc->loginStatus) : ordered_json();
     return out;
 }
 

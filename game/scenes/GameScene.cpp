@@ -19,6 +19,8 @@
 #include "game/profile/PlayTimerMechanics.h"
 #include "game/scenes/GameSceneContent.h"
 #include "game/scenes/GameSceneInterface.h"
+#include "game/scenes/HelpInterface.h"
+#include "game/scenes/ProfileInterface.h"
 #include "game/scenes/ShellInterface.h"
 #include "game/shell/SoundManager.h"
 #include "game/squares/BlueHouses_Theme.h"
@@ -292,9 +294,9 @@ void FillColorMappings(CreateBoard& board, const fs::path& paletteFile) {
 void AddSharedInstances() {
     GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     GameObject::Create("GameDataControl")->AddComponent<GameDataControl>();
-    GameObject::Create("PlayTimerMechanics")->AddComponent<PlayTimerMechanics>();
     FillThemeCatalogue(*GameObject::Create("ThemeManager")->AddComponent<ThemeManager>());
     shell_interface::AddShellObjects();
+    profile_interface::AddProfileSharedInstances();
 }
 
 void BuildGameScene() {
@@ -319,14 +321,10 @@ void BuildGameScene() {
     zoom->panXEaseOut = zoom->panYEaseOut = kPanEaseOut;
     zoom->easeCurve = WinGlideCurve;
 
-    GameObject* help = GameObject::Create("HelpMenu");
-    auto* helpMenu = help->AddComponent<HelpMenuMechanics>();
-
     board->borderSize = kBorderSize;
     board->hintPercentageShown = kHintPercentageShown;
     board->cameraHolder = holder;
     board->screenShake = shake;
-    board->helpMenu = helpMenu;
     board->pinchZoom = zoom;
     FillLevelCatalogue(*board, content / "levels");
     FillColorMappings(*board, content / "levels" / "palette.csv");

@@ -19,6 +19,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/board/CreateBoard.h"
+#include "game/menus/LevelsMenuCommand.h"
+#include "game/scenes/HelpInterface.h"
 #include "game/scenes/ShellInterface.h"
 #include "game/shell/HandBobble3.h"
 #include "game/board/ReplayGame.h"
@@ -377,11 +379,26 @@ void BuildGameInterface(CreateBoard& board) {
     board.bankEffectPosition = bank->bankEffectPosition;
     BuildCelebration(board, *canvas);
 
+    // Back to the level menu, top left; locked while the first tutorial is not done.
+    GameObject* levels = Widget("LevelsButton", *canvas, {-440, 860}, {140, 140});
+    Picture(*levels, "ui/icon_back", true);
+    auto* levelsButton = levels->AddComponent<Button>();
+    auto* levelsCommand = levels->AddComponent<LevelsMenuCommand>();
+    levelsButton->onClick.AddListener([levelsCommand] { levelsCommand->LevelsMenuOnClick(); });
+    board.levelsButton = levels;
+
+    // The help pages, the hint button and the debug controls.
+    help_interface::BuildHelpMenu(board, *canvas);
+    // The hint button is not in the scene yet: the results screen's advert pacing and the hint
+    // button's own reset of the session counter still have to be reconciled.
+    Hint_AdManager* hint = nullptr;
+    help_interface::BuildDebugButtons(board, *canvas);
+
     // The pointing hands the board offers after every second mistake: the question-mark one in
-    // block 1. They point at the hint button's corner; no hints are counted until it exists.
-    auto noHints = [] { return 0; };
-    board.helpingHand = shell_interface::BuildHelpingHand(*canvas, {-215, 700}, noHints)->gameObject();
-    HandBobble3* questionMark = shell_interface::BuildHelpingHand(*canvas, {-215, 700}, noHints);
+    // block 1. They point at the hint button and stop once two hints were given.
+    auto hints = help_interface::HintCounterOf(hint);
+    board.helpingHand = shell_interface::BuildHelpingHand(*canvas, {-215, 700}, hints)->gameObject();
+    HandBobble3* questionMark = shell_interface::BuildHelpingHand(*canvas, {-215, 700}, hints);
     questionMark->gameObject()->name = "HelpingHand_Query";
     board.helpingHand_questionmark = questionMark->gameObject();
 }

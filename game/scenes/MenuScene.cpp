@@ -3,6 +3,8 @@
 // cards), the page title, the daily reward with its flower bed, the themes panel and the
 // main-menu tutorial, all wired the way the menus expect to find them.
 #include "game/scenes/MenuScene.h"
+#include "game/scenes/HelpInterface.h"
+#include "game/scenes/ProfileInterface.h"
 
 #include <array>
 #include <cstdio>
@@ -456,6 +458,7 @@ BonusParts BuildBonus(const ListParts& list, ScrollRect* pager, CoinTotal* bank)
     auto* hardPurchase = hardCard.priceGroup->AddComponent<PurchaseDailyBlock>();
     hardPurchase->priceText = hardCard.priceText;
     dailies->dailyPuzzle_BlockButtons.push_back(hardCard.card);
+    help_interface::AttachHardBlockAdverts(*hardCard.card);
 
     CardPlan extra{"Extra_1", "Extra",  "Extra Puzzles", DailyPuzzles::kExtraLevels,
                    false,     allRules, "BuyExtra",      false};
@@ -782,6 +785,8 @@ void AddSharedInstances() {
     FillThemeCatalogue(*GameObject::Create("ThemeManager")->AddComponent<ThemeManager>());
     GameObject::Create("TimeManager")->AddComponent<TimeManager>();
     shell_interface::AddShellObjects();
+    help_interface::AddServiceInstances();
+    profile_interface::AddProfileSharedInstances();
 }
 
 }  // namespace
@@ -860,7 +865,9 @@ void BuildMenuScene() {
 
     // The pages.
     ListParts profile = BuildList(*pages, "Profile", kProfilePageX);
-    Label(*profile.content, "ProfileInfo", "", 44, {kCardWidth, 200}, {0, -140});
+    profile_interface::BuildProfileInterface(*topBar, *layer, *profile.content);
+    help_interface::BuildAchievementsButton(*profile.content, {-200, -320});
+    help_interface::BuildRateMeButton(*profile.content, {200, -320});
     ListParts campaign = BuildList(*pages, "Campaign", 0);
     CampaignParts campaignParts = BuildCampaign(campaign, pager, bank);
     ListParts bonus = BuildList(*pages, "Bonus", kBonusPageX);

@@ -4,7 +4,9 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/ScriptDriver.h"
 #include "game/profile/ProfileDriver.h"
+#include "game/scenes/AdsDriver.h"
 #include "game/scenes/BoardDriver.h"
+#include "game/scenes/CloudDriver.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneContent.h"
 #include "game/scenes/MenuDriver.h"
@@ -28,6 +30,8 @@ void RegisterGameScenes(Engine& engine, const GameOptions& options) {
 void AddSceneDriverCommands(ScriptDriver& driver, const GameOptions&) {
     AddBoardDriverCommands(driver);
     AddResultsDriverCommands(driver);
+    AddAdsDriverCommands(driver);
+    AddCloudDriverCommands(driver);
     AddProfileDriverCommands(driver);
     AddMenuDriverCommands(driver);
 }

@@ -1,6 +1,8 @@
 // The start scene: the shared instances, the first-run language choice, the logo, the drifting
 // leaves of the splash and the splash itself.
 #include "game/scenes/StartScene.h"
+#include "game/scenes/HelpInterface.h"
+#include "game/scenes/ProfileInterface.h"
 
 #include <string>
 
@@ -52,6 +54,8 @@ void BuildStartScene() {
     GameObject::Create("GameDataControl")->AddComponent<GameDataControl>();
     FillThemeCatalogue(*GameObject::Create("ThemeManager")->AddComponent<ThemeManager>());
     shell_interface::AddShellObjects();
+    help_interface::AddServiceInstances();
+    profile_interface::AddProfileSharedInstances();
     shell_interface::AddFirstRunLanguageCheck();
 
     GameObject* camera = GameObject::Create("Main Camera");

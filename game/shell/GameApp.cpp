@@ -14,6 +14,7 @@
 #include "engine/net/Reachability.h"
 #include "engine/platform/headless/ScriptDriver.h"
 #include "game/localisation/SystemLanguage.h"
+#include "game/scenes/HelpInterface.h"
 #include "game/scenes/Scenes.h"
 #include "game/shell/ShellDriver.h"
 
@@ -26,6 +27,7 @@ GameApp::GameApp(Engine& engine, GameOptions options) : engine_(engine), options
     Application::settings().persistentDataPath = paths.dataDir.string();
     Application::settings().contentPath = options_.contentDir.string();
     Application::settings().systemLanguage = SystemLanguage::FromEnvironment();
+    help_interface::InstallOutsideServices();
     prefs_ = std::make_unique<PrefsStore>(paths.PrefsFile());
     PlayerPrefs::Use(prefs_.get());
     engine_.endOfFrameHooks.push_back([store = prefs_.get()] { store->SaveIfChanged(); });

@@ -327,10 +327,12 @@ TEST(ShippedArt, ThemesColourTheSameDrawingDifferently) {
 }
 
 // Every key the game's sources name as a whole string literal ("ui/...", "effects/...",
-// "flowers/..."), not counting literals that are only the start of a key built at run time.
+// "flowers/...", "generator/..."), not counting literals that only start a key built at run
+// time.
 std::vector<std::string> KeysNamedByTheGame() {
     std::vector<std::string> keys;
-    const std::regex literal(R"re("((?:ui|effects|flowers)/[A-Za-z0-9_/\-]+)"(?!\s*\+))re");
+    const std::regex literal(
+        R"re("((?:ui|effects|flowers|generator)/[A-Za-z0-9_/\-]+)"(?!\s*\+))re");
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(TG_SOURCE_DIR) / "game")) {
         if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
         std::ifstream in(entry.path());

@@ -281,6 +281,26 @@ TEST_F(OffscreenCanvas, ASlicedPictureKeepsItsBordersWhenStretched) {
     }
 }
 
+TEST_F(OffscreenCanvas, ATintIsTheSameWhetherTheCopyTintsOrTheRasterHoldsIt) {
+    UIImage* image = Box({0, 0, 1080, 960}, {0.5f, 1, 1, 0.5f});
+    image->sprite = Sprite::Square("themes/meadow/solid");
+    // The first frame tints as it copies; from the second the raster has the tint in it.
+    for (int frame = 0; frame < 3; ++frame) {
+        Image shot = platform_.CaptureNow();
+        EXPECT_TRUE(Near(Px(shot, 100, 100), {64, 0, 0, 255}, 3)) << frame;  // half red, half seen
+    }
+}
+
+TEST_F(OffscreenCanvas, SeeThroughFillsBlendAlikeLargeOrSmall) {
+    Box({0, 0, 1080, 1920}, {1, 1, 1, 1});
+    Box({0, 0, 1080, 960}, {0, 0, 0, 0.5f});  // a dimmer over the lower half
+    Box({540, 1400, 20, 20}, {0, 0, 0, 0.5f});  // a few pixels, above it
+    Image shot = platform_.CaptureNow();
+    EXPECT_TRUE(Near(Px(shot, 50, 100), {128, 128, 128, 255}, 3));
+    EXPECT_TRUE(Near(Px(shot, 50, 300), {255, 255, 255, 255}));
+    EXPECT_TRUE(Near(Px(shot, 101, 22 + 261), {128, 128, 128, 255}, 3));
+}
+
 TEST_F(OffscreenCanvas, ALabelDrawsItsTextInItsColour) {
     GameObject* o = GameObject::Create("label", &canvas_->transform());
     RectTransform* rt = RectTransform::Of(*o);

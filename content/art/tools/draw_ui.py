@@ -727,6 +727,14 @@ def draw_cards():
     write("card/completed", 128, 128, icon_check(), "shown on a card once every level is won",
           view="0 0 100 100")
 
+    dark = (rect(0, 14, 960, 1306, 60, fill="#000000", fill_opacity=0.2) +
+            rect(0, 0, 960, 1316, 60, fill="ui_slate_dark") +
+            rect(0, 0, 960, 1306, 60, fill="ui_slate") +
+            rect(24, 20, 912, 1266, 44, fill="ui_slate_dark", fill_opacity=0.35) +
+            rect(40, 1140, 880, 120, 50, fill="grass", fill_opacity=0.35))
+    write("panel/popup_dark", 960, 1320, dark,
+          "a dark pop-up's background, for white labels (the results); stretches to any size",
+          slice=(64, 64, 64, 200))
     write("panel/popup", 960, 1320,
           paper(960, 1320, 60) + rect(40, 1140, 880, 120, 50, fill="grass_light", fill_opacity=0.35),
           "a pop-up's background (results, help, menus); stretches to any size",
@@ -808,11 +816,12 @@ def draw_cards():
 # ---------------------------------------------------------------------------------------------
 
 def draw_bank():
-    body = (raised(0, 0, 320, 110, 48, "ui_paper", "ui_gold_deep", "ui_white", lip=10) +
+    body = (raised(0, 0, 320, 110, 48, "ui_slate", "ui_slate_dark", "ui_slate_light", lip=10) +
             rect(4, 4, 312, 88, 44, fill="none", stroke="key_gold", stroke_width=6) +
             place(icon_coin(), 6, 4, 0.88))
     write("bank/panel", 320, 110, body,
-          "the coin bank: the coin count label goes right of the coin", slice=(104, 48, 50, 48))
+          "the coin bank: the (white) coin count label goes right of the coin",
+          slice=(104, 48, 50, 48))
     write("bank/flower", 120, 120, golden_flower(), "the golden flower that flies into the bank",
           view="0 0 100 100")
 
@@ -1178,7 +1187,7 @@ def draw_logo():
     """The square logo of the splash: the name in two rows on a meadow badge, and the road."""
     top, tw1 = lettering("TOLL", 150, "ui_paper", "leaf_dark", weight=26, spacing=10, drop=6)
     bottom, tw2 = lettering("GROVE", 150, "ui_paper", "leaf_dark", weight=26, spacing=10, drop=6)
-    lane = "M90 560 C230 470 470 600 610 500"
+    lane = "M100 570 C240 490 470 620 600 520"
     body = (circle(350, 362, 330, fill="grass_dark") + circle(350, 350, 330, fill="grass") +
             circle(350, 350, 300, fill="grass_light", fill_opacity=0.35) +
             path(lane, fill="none", stroke="road_edge", stroke_width=64, stroke_linecap="round") +
@@ -1186,8 +1195,7 @@ def draw_logo():
             path(lane, fill="none", stroke="road_mark", stroke_width=6, stroke_dasharray="24 24") +
             place(top, 350 - tw1 / 2, 120) + place(bottom, 350 - tw2 / 2, 300) +
             place(board_piece("key"), 470, 20, 1.6) +
-            place(flower_shape(50, 50, 40, "flower", "flower_heart"), 80, 60, 1.3) +
-            place(board_piece("house_red"), 300, 440, 1.0))
+            place(flower_shape(50, 50, 40, "flower", "flower_heart"), 80, 60, 1.3))
     write("splash/logo", 700, 700, body, "the game's logo on the splash: the name on a meadow badge")
 
 
@@ -1261,6 +1269,29 @@ def draw_effects():
           "".join(star4(x, y, r, "#ffffff", 0.9) for x, y, r in
                   ((40, 60, 8), (600, 50, 10), (560, 200, 7))),
           "gold sparkles around the daily reward button (shown untinted)", root=fx)
+
+
+def draw_designer():
+    """The level designer's board: a plain tile its scene tints by the square's kind, and the
+    markers drawn over it (half a square)."""
+    root = ART / "generator"
+    write("square", 100, 100, rect(3, 3, 94, 94, 12, fill="#ffffff") +
+          rect(3, 80, 94, 17, 8, fill="#000000", fill_opacity=0.12) +
+          rect(10, 9, 80, 18, 9, fill="#ffffff", fill_opacity=0.5),
+          "a designer's square: white, tinted by its kind", root=root)
+    write("start", 100, 100, circle(50, 54, 42, fill="start_mark", fill_opacity=0.5) +
+          circle(50, 50, 42, fill="ui_white") + circle(50, 50, 30, fill="start_mark"),
+          "the start marker", root=root)
+    write("end", 100, 100, rect(24, 8, 10, 86, 4, fill="post") +
+          path("M34 12 L84 26 L60 38 L84 52 L34 60 Z", fill="end_flag_full", stroke="post",
+               stroke_width=4, stroke_linejoin="round") + circle(29, 8, 7, fill="post_top"),
+          "the end marker: a flag", root=root)
+    write("key", 100, 100, icon_key(), "the key marker", root=root)
+    drop = "M50 8 C66 34 82 50 82 66 C82 84 68 94 50 94 C32 94 18 84 18 66 C18 50 34 34 50 8 Z"
+    write("water", 100, 100, path(drop, fill="water_deep") +
+          place(path(drop, fill="water"), 6, 6, 0.88) +
+          ellipse(40, 60, 7, 11, fill="water_light", fill_opacity=0.8),
+          "the water marker: a drop", root=root)
 
 
 def draw_theme_previews():
@@ -1362,7 +1393,7 @@ GAME_KEYS = {
     "ui/prize_wheel_2": "ui/wheel/layout2",
     "ui/prize_wheel_arrow": "ui/wheel/arrow",
     "ui/button_spin_again": "ui/button/spin_again",
-    "ui/results_popup": "ui/panel/popup",
+    "ui/results_popup": "ui/panel/popup_dark",
     "ui/progress_bar": "ui/panel/bar_back",
     "ui/progress_fill": "ui/panel/bar_fill",
     "ui/button_replay": "ui/button/replay",
@@ -1385,6 +1416,10 @@ GAME_KEYS = {
     "ui/icon_key": "ui/icon/key",
     "ui/icon_secret": "ui/icon/question",
     "ui/icon_none": "ui/blank",
+    "ui/icon_RedHouse": "ui/icon/red",
+    "ui/icon_BlueHouse": "ui/icon/green",
+    "ui/icon_Water": "ui/icon/water",
+    "ui/icon_Key": "ui/icon/key",
     "ui/check_mark": "ui/icon/check",
     "ui/price_tag": "ui/card/price",
     "ui/level_button": "ui/card/level",
@@ -1392,6 +1427,7 @@ GAME_KEYS = {
     "ui/scroll_handle": "ui/panel/scroll_handle",
     "ui/arrow_left": "ui/icon/arrow_left",
     "ui/arrow_right": "ui/icon/arrow_right",
+    "ui/icon_back": "ui/icon/back",
     "ui/reward_button_active": "ui/button/reward_active",
     "ui/reward_button_waiting": "ui/button/reward_inactive",
     "ui/reward_footer_active": "ui/panel/strip_gold",
@@ -1482,6 +1518,7 @@ def main():
     draw_themes_menu()
     draw_effects()
     draw_theme_previews()
+    draw_designer()
     draw_app_icon()
     write_aliases()
     write_index()

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Particles.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine::sdl {
 
@@ -45,8 +46,10 @@ Draws WhatItDraws(const Behaviour& b) {
 
 }  // namespace
 
-std::vector<WorldDrawable> CollectWorldDrawables() {
+std::vector<WorldDrawable> CollectWorldDrawables(
+    std::vector<const ParticleSystemRenderer*>* canvasGlows) {
     std::vector<WorldDrawable> out;
+    if (canvasGlows) canvasGlows->clear();
     if (!Engine::Exists()) return out;
     Engine& engine = Engine::Get();
     LayerValues layer;
@@ -65,6 +68,10 @@ std::vector<WorldDrawable> CollectWorldDrawables() {
                 // A renderer without an emitter beside it shows its glow whenever it is on.
                 auto* system = o.GetComponent<ParticleSystem>();
                 if (system && (!system->enabled() || !system->isPlaying())) continue;
+                if (o.GetComponentInParent<Canvas>()) {
+                    if (canvasGlows) canvasGlows->push_back(p);
+                    continue;
+                }
                 out.push_back(
                     {nullptr, p, layer(p->sortingLayerName), p->sortingOrder, p->GetInstanceID()});
             }

@@ -26,8 +26,11 @@ struct WorldDrawable {
 
 // Every enabled renderer of an active object with something to show (a sprite key and some
 // alpha; a particle system that is playing), sorted by sorting layer, then sorting order, then
-// creation order, so that equal orders draw in the order their pieces were made.
-std::vector<WorldDrawable> CollectWorldDrawables();
+// creation order, so that equal orders draw in the order their pieces were made. Glows that sit
+// under a canvas belong to the interface: they go to `canvasGlows` (when given), in the order
+// found, and not into the world.
+std::vector<WorldDrawable> CollectWorldDrawables(
+    std::vector<const ParticleSystemRenderer*>* canvasGlows = nullptr);
 
 // Where a sprite lands in the world: the rectangle before rotation (x, y bottom-left), the
 // rotation about the pivot in degrees (counter-clockwise), and mirror flags.

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl/SdlMixer.h"
 #include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/platform/sdl/SvgRaster.h"
 
 namespace engine::sdl {
 
@@ -46,7 +47,7 @@ bool SdlPlatform::Open(const PlatformOptions& options, std::string* error) {
         // The software renderer draws into memory: no video driver is involved at all.
         if (SDL_Init(0) != 0) return fail(SDL_GetError());
         sdlStarted_ = true;
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFramePixelFormat);
         if (!surface_) return fail(SDL_GetError());
         sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
         if (!sdlRenderer_) return fail(SDL_GetError());
@@ -204,6 +205,11 @@ void SdlPlatform::PumpEvents(bool input) {
 
 void SdlPlatform::Run() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const char* shotFile = SDL_getenv("TG_SCREENSHOT");
+    const char* shotAfter = SDL_getenv("TG_SCREENSHOT_AFTER");
+    const double shotAt = shotAfter ? std::max(0.0, SDL_atof(shotAfter)) : 2.0;
+    double ran = 0;
+    bool shotAsked = false;
     Uint64 last = SDL_GetPerformanceCounter();
     while (!engine_.quitRequested()) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -215,8 +221,22 @@ void SdlPlatform::Run() {
             continue;
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        engine_.RunFrame(ClampFrameTime(static_cast<double>(now - last) / frequency));
+        const double dt = ClampFrameTime(static_cast<double>(now - last) / frequency);
+        ran += dt;
+        if (shotFile && *shotFile && !shotAsked && ran >= shotAt) {
+            CaptureNextFrame();
+            shotAsked = true;
+        }
+        engine_.RunFrame(dt);
         last = now;
+        if (shotAsked) {
+            std::optional<Image> shot = TakeCapture();
+            std::string error;
+            if (!shot || !SavePng(*shot, shotFile, &error))
+                Debug::LogError(std::string("Screenshot: cannot write ") + shotFile + ": " +
+                                (shot ? error : "no frame was drawn"));
+            engine_.RequestQuit();
+        }
         // Vsync normally holds the present until the display refreshes; where it cannot (no
         // display, a virtual one) sleep off the rest of the refresh instead of spinning.
         const double spent =

@@ -57,6 +57,9 @@ public:
     void PumpEvents(bool input);
     // The interactive loop: events, one frame of the real elapsed time, paced to the display,
     // until the engine is asked to quit. Minimised, it sleeps and runs no frames.
+    // For programs that have no screenshot option of their own (the designer), the environment
+    // may ask for one: TG_SCREENSHOT=FILE writes the frame shown after TG_SCREENSHOT_AFTER
+    // seconds (default 2) as a PNG, and quits.
     void Run();
 
     // The picture of the next frame the engine renders, taken just before it is shown.

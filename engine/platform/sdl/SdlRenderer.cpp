@@ -27,6 +27,8 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kBurstGrowFrom = 0.6f, kBurstGrowBy = 0.8f;
 constexpr float kGlowPulse = 0.05f, kGlowPulsePeriod = 1.5f;
+// See-through fills of more pixels than this are copies of a plain colour texture.
+constexpr int kSolidCopyArea = 64 * 64;
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -37,11 +39,19 @@ void Tint(SDL_Texture* t, Color c) {
     SDL_SetTextureAlphaMod(t, Byte(c.a));
 }
 
-// A picture that covers every pixel of its rectangle and is not faded needs no blending: the
-// software renderer then copies it row by row.
-void ChooseBlend(const ArtTexture& tex, Color c) {
+CopyShape Tinted(Color c, CopyShape shape = {}) {
+    shape.tint = PackTint(Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    return shape;
+}
+
+// Colours a texture for its copy: an exact raster has its tint in its pixels already. A picture
+// that covers every pixel of its rectangle and is not faded needs no blending: the software
+// renderer then copies it row by row.
+void Prepare(const ArtTexture& tex, Color c) {
+    const Color tint = tex.exact ? Color::white() : c;
+    Tint(tex.texture, tint);
     SDL_SetTextureBlendMode(
-        tex.texture, tex.opaque && Byte(c.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        tex.texture, tex.opaque && Byte(tint.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 // The whole drawing's rectangle for a sprite rectangle, widened by its bleed (mirrored with
@@ -98,6 +108,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const ArtLibrary& art)
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, e] : texts_) SDL_DestroyTexture(e.texture);
+    for (auto& [key, e] : solids_) SDL_DestroyTexture(e.texture);
     if (saved_) SDL_DestroyTexture(saved_);
 }
 
@@ -138,8 +149,8 @@ void SdlRenderer::SubmitWorld(int width, int height, Color background) {
         if (same >= kWorthSaving) {
             if (!saved_ || savedWidth_ != width || savedHeight_ != height) {
                 if (saved_) SDL_DestroyTexture(saved_);
-                saved_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_TARGET, width, height);
+                saved_ = SDL_CreateTexture(renderer_, kFramePixelFormat, SDL_TEXTUREACCESS_TARGET,
+                                           width, height);
                 savedWidth_ = width;
                 savedHeight_ = height;
             }
@@ -171,6 +182,8 @@ void SdlRenderer::SubmitWorld(int width, int height, Color background) {
 
 void SdlRenderer::DrawFrame(int width, int height) {
     ++frame_;
+    shown_.clear();
+    canvasGlows_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     Camera* camera = Engine::Exists() ? Camera::main() : nullptr;
     Color bg = camera ? camera->backgroundColor : Color::black();
@@ -181,9 +194,19 @@ void SdlRenderer::DrawFrame(int width, int height) {
     if (camera) DrawWorld(*camera, width, height);
     DrawCanvases(width, height);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    for (auto it = firstSeen_.begin(); it != firstSeen_.end();)
+        it = shown_.count(it->first) ? std::next(it) : firstSeen_.erase(it);
 
     textures_.EndFrame();
     if (frame_ % 60 == 0) {
+        for (auto it = solids_.begin(); it != solids_.end();) {
+            if (frame_ - it->second.lastUsed > 600) {
+                SDL_DestroyTexture(it->second.texture);
+                it = solids_.erase(it);
+            } else {
+                ++it;
+            }
+        }
         for (auto it = texts_.begin(); it != texts_.end();) {
             if (frame_ - it->second.lastUsed > 600) {
                 SDL_DestroyTexture(it->second.texture);
@@ -200,9 +223,8 @@ void SdlRenderer::DrawWorld(const Camera& camera, int width, int height) {
     WorldView view{{eye.x, eye.y}, std::max(camera.orthographicSize, 1e-3f), width, height};
     const float ppu = view.pixelsPerUnit();
     const double now = Time::timeAsDouble();
-    std::set<InstanceId> shown;
 
-    for (const WorldDrawable& d : CollectWorldDrawables()) {
+    for (const WorldDrawable& d : CollectWorldDrawables(&canvasGlows_)) {
         const Transform& t = d.sprite ? d.sprite->transform() : d.particles->transform();
         Sprite sprite;
         Color color;
@@ -217,21 +239,7 @@ void SdlRenderer::DrawWorld(const Camera& camera, int width, int height) {
             // A glow or burst: the material's picture over one square, tinted by the material
             // (its alpha is how far the glow has faded in), with a little motion of its own.
             sprite = Sprite::Square(d.particles->material.key);
-            color = d.particles->material.color;
-            InstanceId id = d.particles->GetInstanceID();
-            shown.insert(id);
-            double start = firstSeen_.emplace(id, now).first->second;
-            float age = static_cast<float>(now - start);
-            auto* system = d.particles->gameObject()->GetComponent<ParticleSystem>();
-            float grow = 1;
-            if (system && !system->loop) {
-                float life = std::clamp(age / std::max(system->duration, 0.1f), 0.0f, 1.0f);
-                grow = kBurstGrowFrom + kBurstGrowBy * life;
-                color.a *= 1 - life;
-            } else {
-                grow = 1 + kGlowPulse * std::sin(2 * kPi * age / kGlowPulsePeriod);
-            }
-            scale = scale * grow;
+            scale = scale * GlowMotion(*d.particles, now, color);
         }
         WorldQuad q = QuadFor(sprite, t.position(), scale, t.WorldRotationZ(), flipX, flipY);
         Vector2 topLeft = view.ToTarget({q.x, q.y + q.height});
@@ -253,18 +261,21 @@ void SdlRenderer::DrawWorld(const Camera& camera, int width, int height) {
         // Edges snap to whole pixels, so that two tiles that meet share the same pixel edge and
         // no background shows between them.
         const SDL_Rect snapped = SnapToPixels(box);
-        const CopyShape turn{std::max(quarter, 0), q.flipX, q.flipY};
+        const CopyShape turn = Tinted(color, {std::max(quarter, 0), q.flipX, q.flipY});
         ArtTexture tex = quarter >= 0 ? textures_.GetForCopy(sprite.key, snapped.w, snapped.h,
                                                              rasterW, rasterH, turn)
                                       : textures_.Get(sprite.key, rasterW, rasterH);
         if (!tex.texture) continue;
         WorldBlit b;
         b.texture = tex.texture;
-        b.r = Byte(color.r);
-        b.g = Byte(color.g);
-        b.b = Byte(color.b);
-        b.a = Byte(color.a);
-        if (tex.exact || turn == CopyShape{}) {
+        // An exact raster has its tint in its pixels already.
+        const Color mod = tex.exact ? Color::white() : color;
+        b.r = Byte(mod.r);
+        b.g = Byte(mod.g);
+        b.b = Byte(mod.b);
+        b.a = Byte(mod.a);
+        const bool unturned = quarter == 0 && !q.flipX && !q.flipY;
+        if (tex.exact || unturned) {
             b.rect = snapped;
             // A picture that covers every pixel of its rectangle and is not faded needs no
             // blending: the software renderer then copies it row by row.
@@ -279,8 +290,48 @@ void SdlRenderer::DrawWorld(const Camera& camera, int width, int height) {
         blits_.push_back(b);
     }
     SubmitWorld(width, height, camera.backgroundColor);
-    for (auto it = firstSeen_.begin(); it != firstSeen_.end();)
-        it = shown.count(it->first) ? std::next(it) : firstSeen_.erase(it);
+}
+
+float SdlRenderer::GlowMotion(const ParticleSystemRenderer& glow, double now, Color& color) {
+    color = glow.material.color;
+    InstanceId id = glow.GetInstanceID();
+    shown_.insert(id);
+    double start = firstSeen_.emplace(id, now).first->second;
+    float age = static_cast<float>(now - start);
+    auto* system = glow.gameObject()->GetComponent<ParticleSystem>();
+    if (system && !system->loop) {
+        float life = std::clamp(age / std::max(system->duration, 0.1f), 0.0f, 1.0f);
+        color.a *= 1 - life;
+        return kBurstGrowFrom + kBurstGrowBy * life;
+    }
+    return 1 + kGlowPulse * std::sin(2 * kPi * age / kGlowPulsePeriod);
+}
+
+void SdlRenderer::DrawCanvasGlows(const Canvas& canvas, float scale, Vector2 offset, int width,
+                                  int height) {
+    // A glow under a canvas (a petal's sparkle on the results pop-up) shows over its rectangle,
+    // over the canvas's pictures, with the motion world glows have.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    visible_ = {0, 0, width, height};
+    const double now = Time::timeAsDouble();
+    for (const ParticleSystemRenderer* glow : canvasGlows_) {
+        if (glow->gameObject()->GetComponentInParent<Canvas>() != &canvas) continue;
+        const RectTransform* rt = glow->gameObject()->GetComponent<RectTransform>();
+        if (!rt) continue;
+        Color color;
+        const float grow = GlowMotion(*glow, now, color);
+        if (color.a <= 0) continue;
+        const SDL_FRect r = CanvasRectToTarget(rt->WorldRect(), scale, offset, height);
+        const SDL_FRect dst{r.x + r.w * (1 - grow) / 2, r.y + r.h * (1 - grow) / 2, r.w * grow,
+                            r.h * grow};
+        if (dst.w < 0.25f || dst.h < 0.25f || !Shows(dst)) continue;
+        ArtTexture tex = textures_.Get(glow->material.key, dst.w, dst.h);
+        if (!tex.texture) continue;
+        Tint(tex.texture, color);
+        SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+        const SDL_FRect whole = WithBleed(dst, tex.bleed, false, false);
+        SDL_RenderCopyF(renderer_, tex.texture, nullptr, &whole);
+    }
 }
 
 void SdlRenderer::DrawCanvases(int width, int height) {
@@ -314,6 +365,46 @@ void SdlRenderer::DrawCanvases(int width, int height) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+void SdlRenderer::FillRect(const SDL_FRect& r, Color color) {
+    const Uint8 alpha = Byte(color.a);
+    SDL_Rect area = SnapToPixels(r);
+    if (alpha < 255 && SDL_IntersectRect(&area, &visible_, &area) &&
+        area.w * area.h >= kSolidCopyArea) {
+        // A see-through fill (a dimmer over the screen) is a copy of a plain colour texture
+        // faded by its alpha: the software renderer does that several times faster than it
+        // blends a fill.
+        SDL_Texture* solid =
+            SolidTexture(Byte(color.r), Byte(color.g), Byte(color.b), area.w, area.h);
+        if (solid) {
+            SDL_SetTextureAlphaMod(solid, alpha);
+            SDL_RenderCopy(renderer_, solid, nullptr, &area);
+            return;
+        }
+    }
+    // An opaque fill is a plain fill: blending it would only cost time.
+    SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), alpha);
+    SDL_RenderFillRectF(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlRenderer::SolidTexture(Uint8 r, Uint8 g, Uint8 b, int w, int h) {
+    const auto key = std::make_tuple(PackTint(r, g, b, 255), w, h);
+    auto it = solids_.find(key);
+    if (it == solids_.end()) {
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!t) return nullptr;
+        const std::vector<Uint32> pixels(static_cast<size_t>(w) * h,
+                                         (Uint32{r} << 16) | (Uint32{g} << 8) | Uint32{b});
+        SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        it = solids_.emplace(key, TextEntry{t, w, h, frame_}).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+}
+
 bool SdlRenderer::Shows(const SDL_FRect& r) const {
     // Long scrolling lists keep most of their pictures outside their mask: those are not
     // looked up, rasterised or copied at all.
@@ -335,13 +426,7 @@ void SdlRenderer::DrawImage(const UIImage& image, float scale, Vector2 offset, i
                           ? CanvasRectToTarget(image.FilledRect(), scale, offset, height)
                           : whole;
         if (!Shows(r)) return;
-        // An opaque fill is a plain fill: blending it would only cost time.
-        SDL_SetRenderDrawBlendMode(renderer_,
-                                   Byte(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b),
-                               Byte(color.a));
-        SDL_RenderFillRectF(renderer_, &r);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        FillRect(r, color);
         return;
     }
     if (!filled) {
@@ -392,10 +477,10 @@ void SdlRenderer::DrawPicture(const UIImage& image, const SDL_FRect& whole, Colo
     }
     if (std::fmod(turn, 360.0f) == 0) {
         const SDL_Rect snapped = SnapToPixels(dst);
-        ArtTexture tex = textures_.GetForCopy(key, snapped.w, snapped.h, whole.w, whole.h);
+        ArtTexture tex =
+            textures_.GetForCopy(key, snapped.w, snapped.h, whole.w, whole.h, Tinted(color));
         if (!tex.texture) return;
-        Tint(tex.texture, color);
-        ChooseBlend(tex, color);
+        Prepare(tex, color);
         SDL_RenderCopy(renderer_, tex.texture, nullptr, &snapped);
         return;
     }
@@ -419,14 +504,13 @@ void SdlRenderer::DrawSliced(const ArtDrawing& drawing, const std::string& key,
     // size and only the parts between them stretch, so corners stay round on any rectangle.
     // Once the rectangle keeps its size, one raster of exactly that size holds the nine parts.
     const SDL_Rect dst = SnapToPixels(whole);
-    CopyShape shape;
+    CopyShape shape = Tinted(color);
     shape.slicedWidth = std::max(1, static_cast<int>(std::lround(drawing.width * scale)));
     shape.slicedHeight = std::max(1, static_cast<int>(std::lround(drawing.height * scale)));
     ArtTexture tex = textures_.GetForCopy(key, dst.w, dst.h, static_cast<float>(dst.w),
                                           static_cast<float>(dst.h), shape);
     if (!tex.texture) return;
-    Tint(tex.texture, color);
-    ChooseBlend(tex, color);
+    Prepare(tex, color);
     if (tex.exact || tex.placeholder) {
         SDL_RenderCopy(renderer_, tex.texture, nullptr, &dst);
         return;

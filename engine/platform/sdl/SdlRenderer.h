@@ -17,6 +17,8 @@
 
 namespace engine {
 class Camera;
+class Canvas;
+class ParticleSystemRenderer;
 class Text;
 class UIImage;
 struct Rect;
@@ -76,6 +78,11 @@ private:
     };
     void DrawWorld(const Camera& camera, int width, int height);
     void SubmitWorld(int width, int height, Color background);
+    // A glow's size factor and colour this frame: a burst grows and fades, a steady glow
+    // pulses, each from the frame it first showed.
+    float GlowMotion(const ParticleSystemRenderer& glow, double now, Color& color);
+    void DrawCanvasGlows(const Canvas& canvas, float scale, Vector2 offset, int width,
+                         int height);
     void Blit(const WorldBlit& b);
     void DrawCanvases(int width, int height);
     void DrawImage(const UIImage& image, float scale, Vector2 offset, int height);
@@ -84,7 +91,10 @@ private:
     void DrawSliced(const ArtDrawing& drawing, const std::string& key, const SDL_FRect& whole,
                     Color color, float scale);
     void DrawText(const Text& text, float scale, Vector2 offset, int height);
-    bool Shows(const SDL_FRect& r) const;  // any of it inside the part of the target drawn now
+    bool Shows(const SDL_FRect& r) const;
+    void FillRect(const SDL_FRect& r, Color color);
+    SDL_Texture* SolidTexture(Uint8 r, Uint8 g, Uint8 b, int w,
+                              int h);  // any of it inside the part of the target drawn now
     void DrawRadial(SDL_Texture* texture, const SDL_FRect& dst, Color color, float amount,
                     int origin, bool clockwise);
     SDL_Texture* TextTexture(const std::string& text, TTF_Font* font, int fontKey);
@@ -93,12 +103,15 @@ private:
     TextureCache textures_;
     std::unique_ptr<FontLibrary> fonts_;
     std::map<InstanceId, double> firstSeen_;  // when each glow started showing, for its motion
+    std::set<InstanceId> shown_;              // the glows shown this frame
+    std::vector<const ParticleSystemRenderer*> canvasGlows_;  // this frame's interface glows
     struct TextEntry {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         long long lastUsed = 0;
     };
     std::map<std::pair<std::string, TTF_Font*>, TextEntry> texts_;
+    std::map<std::tuple<Uint32, int, int>, TextEntry> solids_;  // plain colours by colour, size
     long long frame_ = 0;
     SDL_Rect visible_{};  // the target's part the graphic being drawn may reach (its mask)
     // The world's copies of this frame and the last, and a picture of the first `saved_` of

@@ -162,6 +162,18 @@ SurfacePtr StretchSliced(SDL_Surface* surface, const ArtSlice& slice, int width,
     return out;
 }
 
+void TintSurface(SDL_Surface* surface, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGBA32) return;
+    const Uint8 by[4] = {r, g, b, a};
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+        for (int i = 0; i < surface->w * 4; ++i)
+            row[i] = static_cast<Uint8>(row[i] * by[i % 4] / 255);
+    }
+    SDL_UnlockSurface(surface);
+}
+
 bool IsOpaque(SDL_Surface* surface) {
     if (!surface || surface->format->format != SDL_PIXELFORMAT_RGBA32) return false;
     SDL_LockSurface(surface);

@@ -11,6 +11,11 @@
 
 namespace engine::sdl {
 
+// The off-screen frame's pixel format, and the one rasters are kept in as textures: the
+// software renderer's fast copies, blends and fills are written for it (rasters are made in
+// RGBA, the engine's image order, and converted once).
+constexpr Uint32 kFramePixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
@@ -36,6 +41,8 @@ struct SlicedParts {
     int sx[4], sy[4], tx[4], ty[4];
 };
 SlicedParts SliceParts(const ArtSlice& slice, int w, int h, int tx, int ty, int tw, int th);
+// Multiplies every pixel of a 32-bit RGBA surface by a colour, alpha included.
+void TintSurface(SDL_Surface* surface, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
 // True when every pixel of a 32-bit RGBA surface is fully opaque.
 bool IsOpaque(SDL_Surface* surface);
 

@@ -16,6 +16,10 @@ namespace {
 constexpr int kExactRastersPerFrame = 48;
 }  // namespace
 
+Uint32 PackTint(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    return (Uint32{r} << 24) | (Uint32{g} << 16) | (Uint32{b} << 8) | a;
+}
+
 int SnapRasterSize(float pixels) {
     if (!(pixels > 1)) return 1;
     const double steps = std::ceil(std::log2(static_cast<double>(pixels)) * 4 - 1e-9);
@@ -122,11 +126,15 @@ ArtTexture TextureCache::Make(Slot& slot, int width, int height, bool exact, Cop
         const bool sideways = turn.quarterTurns % 2 != 0;
         surface = RasterSvgExact(slot.drawing->svg, sideways ? height : width,
                                  sideways ? width : height, &why);
-        if (surface && !(turn == CopyShape{}))
+        if (surface && (turn.quarterTurns != 0 || turn.flipX || turn.flipY))
             surface = TurnSurface(surface.get(), turn.quarterTurns, turn.flipX, turn.flipY);
     } else {
         surface = RasterSvg(slot.drawing->svg, width, height, &why);
     }
+    if (surface && exact && turn.tint != 0xffffffff)
+        TintSurface(surface.get(), turn.tint >> 24, turn.tint >> 16, turn.tint >> 8, turn.tint);
+    const bool opaque = surface && IsOpaque(surface.get());
+    if (surface) surface.reset(SDL_ConvertSurfaceFormat(surface.get(), kFramePixelFormat, 0));
     SDL_Texture* texture =
         surface ? SDL_CreateTextureFromSurface(renderer_, surface.get()) : nullptr;
     if (!texture) {
@@ -137,7 +145,6 @@ ArtTexture TextureCache::Make(Slot& slot, int width, int height, bool exact, Cop
         return {Placeholder(), {}, true};
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    const bool opaque = IsOpaque(surface.get());
     slot.rasters.push_back({width, height, exact, turn, opaque, texture, frame_});
     return {texture, slot.drawing->bleed, false, opaque, exact};
 }

@@ -24,20 +24,25 @@ struct ArtTexture {
     ArtBleed bleed;
     bool placeholder = false;
     bool opaque = false;  // every pixel covered: may be copied without blending
-    bool exact = false;   // rasterised at the size asked for: copies without scaling
+    bool exact = false;   // rasterised at the size asked for, its shape and tint applied:
+                          // copies without scaling, turning or tinting
 };
 
-// How a picture lies on the screen when it is copied pixel for pixel: mirrored in its own
+// How a picture looks on the screen when it is copied pixel for pixel: mirrored in its own
 // space first, then turned by quarter turns anticlockwise as seen on the screen. A sliced
 // drawing (data-slice) instead keeps its borders at the size they have when the whole drawing
-// is slicedWidth x slicedHeight, and stretches only its middle.
+// is slicedWidth x slicedHeight, and stretches only its middle. `tint` (0xRRGGBBAA) multiplies
+// its colours and alpha: the software renderer's tinted copies are several times slower.
 struct CopyShape {
     int quarterTurns = 0;  // 0..3
     bool flipX = false, flipY = false;
     int slicedWidth = 0, slicedHeight = 0;
+    Uint32 tint = 0xffffffff;
     bool sliced() const { return slicedWidth > 0 && slicedHeight > 0; }
     bool operator==(const CopyShape&) const = default;
 };
+// A colour as CopyShape::tint.
+Uint32 PackTint(Uint8 r, Uint8 g, Uint8 b, Uint8 a);
 
 class TextureCache {
 public:

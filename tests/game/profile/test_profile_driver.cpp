@@ -65,7 +65,8 @@ TEST_F(ProfileDriver, DumpPlayerPrintsTheSavedFieldsAndThePlayTime) {
                         "all_level_results", "blockSecretsUnlocked", "hardUnlocked",
                         "extraBlock1Unlocked", "daily_level_results", "daily_easyLevel_Indexes",
                         "daily_hardLevel_Indexes", "extra_level_block_1_results",
-                        "profile_puzzlesSolved", "themes", "currentTimePlayed"}));
+                        "profile_puzzlesSolved", "themes", "currentTimePlayed", "myID",
+                        "loginStatus"}));
     EXPECT_EQ(dump["coinsEarned"], 1234);
     EXPECT_EQ(dump["coinsTotal"], 334);
     EXPECT_EQ(dump["all_level_results"][8][19], 1);
@@ -79,7 +80,10 @@ TEST_F(ProfileDriver, DumpPlayerPrintsTheSavedFieldsAndThePlayTime) {
 }
 
 TEST_F(ProfileDriver, DumpPlayerWithoutProfileObjectsSaysSo) {
-    EXPECT_EQ(Dump(), json({{"player", nullptr}, {"currentTimePlayed", nullptr}}));
+    EXPECT_EQ(Dump(), json({{"player", nullptr},
+                            {"currentTimePlayed", nullptr},
+                            {"myID", nullptr},
+                            {"loginStatus", nullptr}}));
 }
 
 using BoardSceneProfile = testboard::BoardTest;

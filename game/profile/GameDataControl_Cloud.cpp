@@ -1,0 +1,253 @@
+// Player progress in the cloud: the game-data string of the local data, the upload with the
+// statistics, the download with its sync rule, and the install of a downloaded string.
+#include <algorithm>
+#include <climits>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Format.h"
+#include "engine/core/PlayerPrefs.h"
+#include "game/profile/GameDataControl.h"
+#include "game/profile/GameDataString.h"
+#include "game/profile/PlayFabControler.h"
+#include "game/profile/PlayTimerMechanics.h"
+#include "game/themes/ThemeManager.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kGameDataKey = "TG_GameData";
+constexpr const char* kUploadFunction = "UpdatePlayerGameDataAndStats";
+constexpr const char* kUserNameKey = "USERNAME";
+constexpr const char* kTimerKey = "_timer";
+constexpr const char* kTimerStandby = "Standby";
+constexpr const char* kTimePlayedKey = "timePlayed";
+constexpr const char* kMainMenuTutorialKey = "MainMenuTutorial";
+constexpr const char* kFirstTutorialKey = "FirstTutorialComplete";
+
+int WholeSeconds(double seconds) {
+    return static_cast<int>(std::clamp<long long>(RoundToEven(seconds), 0, INT_MAX));
+}
+
+int Flag(const char* key) {
+    return PlayerPrefs::GetInt(key, 0) != 0 ? 1 : 0;
+}
+
+// Field `index` of a split string as a number; -1 when it is not one (a local string always
+// is one; a downloaded one has been checked before it gets here).
+long long FieldNumber(const std::vector<std::string>& fields, int index) {
+    if (index >= static_cast<int>(fields.size())) return -1;
+    const std::string& f = fields[static_cast<size_t>(index)];
+    if (f.empty() || f.size() > 18 ||
+        !std::all_of(f.begin(), f.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return -1;
+    return std::stoll(f);
+}
+
+// The controller's client once a login has given it a session, else nullptr and the reason.
+BackendClient* LoggedInBackend(std::string* why) {
+    PlayFabControler* pfc = PlayFabControler::PFC;
+    if (!pfc) {
+        *why = "there is no account controller";
+        return nullptr;
+    }
+    if (!pfc->loginStatus || pfc->myID.empty()) {
+        *why = "not logged in to the back end";
+        return nullptr;
+    }
+    return &pfc->Backend();
+}
+
+}  // namespace
+
+void GameDataControl::OnApplicationPause(bool paused) {
+    if (gdControl != this || !paused) return;
+    SetPlayFabGameDataAndStatistics();
+}
+
+void GameDataControl::OnApplicationQuit() {
+    if (gdControl != this || quitUploaded_) return;
+    quitUploaded_ = true;
+    SetPlayFabGameDataAndStatistics(true);
+}
+
+std::string GameDataControl::GetUserName() {
+    const std::string name = PlayerPrefs::GetString(kUserNameKey, "");
+    return name.empty() ? kNoUserName : name;
+}
+
+std::string GameDataControl::MakeLocalGameDataString() const {
+    GameDataValues v;
+    v.coinsEarned = coinsEarned;
+    v.coinsSpent = coinsSpent;
+    v.coinsTotal = coinsTotal;
+    v.profile_puzzlesSolved = profile_puzzlesSolved;
+    const PlayTimerMechanics* timer = PlayTimerMechanics::instance;
+    v.timePlayed =
+        WholeSeconds(timer ? timer->currentTimePlayed : PlayerPrefs::GetFloat(kTimePlayedKey, 0));
+    v.mainMenuTutorial = Flag(kMainMenuTutorialKey);
+    v.firstTutorialComplete = Flag(kFirstTutorialKey);
+    v.blocksUnlocked = blocksUnlocked;
+    v.all_level_results = all_level_results;
+    v.blockSecretsUnlocked = blockSecretsUnlocked;
+    v.extraBlock1Unlocked = extraBlock1Unlocked;
+    v.extra_level_block_1_results = extra_level_block_1_results;
+    v.hasUserName = true;
+    v.userName = GetUserName();
+    v.themes = themes;
+    return WriteGameDataString(v);
+}
+
+void GameDataControl::SetTutorialAndAds(int mainMenuTutorial, int firstTutorialComplete) {
+    PlayerPrefs::SetInt(kMainMenuTutorialKey, mainMenuTutorial);
+    PlayerPrefs::SetInt(kFirstTutorialKey, firstTutorialComplete);
+}
+
+bool GameDataControl::LoadStringIntoGameData(const std::string& gameData) {
+    std::string error;
+    const std::optional<GameDataValues> v = ReadGameDataString(gameData, &error);
+    if (!v) {
+        Debug::LogError("Game data from the back end not installed: " + error +
+                        "; the local data stays as it is");
+        return false;
+    }
+    coinsEarned = v->coinsEarned;
+    coinsSpent = v->coinsSpent;
+    coinsTotal = v->coinsTotal;
+    profile_puzzlesSolved = v->profile_puzzlesSolved;
+    if (PlayTimerMechanics* timer = PlayTimerMechanics::instance) {
+        timer->UpdateTimer(static_cast<float>(v->timePlayed));
+    } else {
+        PlayerPrefs::SetFloat(kTimePlayedKey, static_cast<float>(v->timePlayed));
+    }
+    SetTutorialAndAds(v->mainMenuTutorial, v->firstTutorialComplete);
+    blocksUnlocked = v->blocksUnlocked;
+    all_level_results = v->all_level_results;
+    blockSecretsUnlocked = v->blockSecretsUnlocked;
+    extraBlock1Unlocked = v->extraBlock1Unlocked;
+    extra_level_block_1_results = v->extra_level_block_1_results;
+    if (v->hasUserName) {
+        if (v->userName != kNoUserName) PlayerPrefs::SetString(kUserNameKey, v->userName);
+        themes = v->themes;
+        if (ThemeManager* tm = ThemeManager::TM) tm->GetActiveThemeFromGameData();
+    }
+    SavePlayerData();
+    if (Engine::Exists() && SceneManager::GetActiveScene().buildIndex() >= 0)
+        SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex());
+    return true;
+}
+
+nlohmann::ordered_json GameDataControl::GameDataAndStatistics() const {
+    nlohmann::ordered_json p;
+    p[kGameDataKey] = MakeLocalGameDataString();
+    p["Coins_Earned"] = coinsEarned;
+    p["Coins_Spent"] = coinsSpent;
+    p["Coins_Total"] = coinsTotal;
+    p["Flowers"] = GetFlowersCompleted();
+    p["Free_Coins"] = PlayerPrefs::GetInt("FreeCoinsCounter", 0);
+    p["Hints_Used"] = PlayerPrefs::GetInt("HintsUsed", 0);
+    p["Puzzles_Solved"] = profile_puzzlesSolved;
+    p["Time_Played"] = WholeSeconds(PlayerPrefs::GetFloat(kTimePlayedKey, 0));
+    p["Wheel_Spins"] = PlayerPrefs::GetInt("WheelSpins", 0);
+    p["Themes_Owned"] = GetThemesOwned();
+    return p;
+}
+
+void GameDataControl::SetPlayFabGameDataAndStatistics(bool beforeQuit) {
+    std::string why;
+    BackendClient* client = LoggedInBackend(&why);
+    if (!client) {
+        Debug::Log("Player GameData not uploaded: " + why);
+        return;
+    }
+    client->CallFunction(
+        kUploadFunction, GameDataAndStatistics(),
+        [](const nlohmann::json&) { Debug::Log("Player GameData Updated on Playfabs"); },
+        [](const BackendError& error) { Debug::LogError(error.Report()); }, beforeQuit);
+}
+
+void GameDataControl::GetPlayFabGameDataAndSync() {
+    DownloadGameData(true);
+}
+
+void GameDataControl::GetPlayFabGameDataAndLoad() {
+    DownloadGameData(false);
+}
+
+void GameDataControl::DownloadGameData(bool compare) {
+    std::string why;
+    BackendClient* client = LoggedInBackend(&why);
+    if (!client) {
+        Debug::Log("Player GameData not downloaded: " + why);
+        return;
+    }
+    Handle<GameDataControl> self(this);
+    client->ReadUserData(
+        PlayFabControler::PFC->myID,
+        [self, compare](const std::map<std::string, std::string>& data) {
+            if (!self) return;
+            auto it = data.find(kGameDataKey);
+            if (it == data.end()) {
+                Debug::Log("No Tollgrove Game Data on Playfab");
+                return;
+            }
+            if (compare && !PlayerPrefs::HasKey(kTimerKey))
+                PlayerPrefs::SetString(kTimerKey, kTimerStandby);
+            Debug::Log("Retreived Tollgrove GameData from Playfab");
+            if (compare) {
+                self->CheckGameDataRetreived(it->second);
+            } else {
+                self->LoadStringIntoGameData(it->second);
+            }
+        },
+        [](const BackendError& error) { Debug::LogError(error.Report()); });
+}
+
+void GameDataControl::CheckGameDataRetreived(const std::string& downloaded) {
+    const std::string local = MakeLocalGameDataString();
+    if (downloaded == local) {
+        Debug::Log("Retreived Data from Playfabs is the same as local.");
+        return;
+    }
+    Debug::Log("Retreived Data from Playfabs is different");
+    Debug::Log("Syncing Data from Playfabs and Local");
+    SyncPlayFabAndLocalGameDataThenLoad(downloaded, local);
+}
+
+void GameDataControl::SyncPlayFabAndLocalGameDataThenLoad(const std::string& downloaded,
+                                                          const std::string& local) {
+    // Checked whole before its numbers decide anything: a damaged copy must not win the
+    // comparison and then be refused half way through the install.
+    std::string error;
+    if (!ReadGameDataString(downloaded, &error)) {
+        Debug::LogError("Game data from the back end is damaged: " + error +
+                        "; keeping the local data");
+        return;
+    }
+    const std::vector<std::string> remote = GameDataFields(downloaded);
+    const std::vector<std::string> mine = GameDataFields(local);
+    const long long remoteCoins = FieldNumber(remote, kCoinsEarnedField);
+    const long long localCoins = FieldNumber(mine, kCoinsEarnedField);
+    if (remoteCoins > localCoins) {
+        Debug::Log("PlayFabs has more coins earned");
+        LoadStringIntoGameData(downloaded);
+        return;
+    }
+    if (localCoins > remoteCoins) {
+        Debug::Log("Local has more coins earned");
+        return;
+    }
+    const long long remoteTime = FieldNumber(remote, kTimePlayedField);
+    const long long localTime = FieldNumber(mine, kTimePlayedField);
+    if (remoteTime > localTime) {
+        Debug::Log("Playfabs has more time played");
+        LoadStringIntoGameData(downloaded);
+    } else if (localTime > remoteTime) {
+        Debug::Log("Local has more time played");
+    } else {
+        Debug::Log(
+            "Playfabs and Local have the same ammount of coins earned and time played keeping "
+            "local data");
+    }
+}

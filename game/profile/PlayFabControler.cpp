@@ -1,0 +1,297 @@
+// The account controller: start-up login, account set-up and recovery, stored credentials.
+#include "game/profile/PlayFabControler.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/PlayerPrefs.h"
+#include "game/menus/ScrollBarFix.h"
+#include "game/menus/TitleMechanics.h"
+#include "game/profile/CredentialStore.h"
+#include "game/profile/DeviceIdentifier.h"
+#include "game/profile/GameDataControl.h"
+#include "game/profile/PlayfabMenus.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+PlayFabControler* PlayFabControler::PFC = nullptr;
+
+namespace {
+
+constexpr const char* kUserNameKey = "USERNAME";
+constexpr const char* kEmailKey = "EMAIL";
+constexpr const char* kFirstLoginKey = "firstTimePlayFabLogin";
+constexpr int kProfileTitle = 0;
+
+fs::path SettingsFolder() {
+    PrefsStore* prefs = PlayerPrefs::Current();
+    return prefs ? prefs->file().parent_path() : fs::path();
+}
+
+}  // namespace
+
+std::optional<BackendSettings>& PlayFabControler::SettingsOverride() {
+    static std::optional<BackendSettings> settings;
+    return settings;
+}
+
+PlayFabControler::PlayFabControler() = default;
+PlayFabControler::~PlayFabControler() = default;
+
+void PlayFabControler::Awake() {
+    if (PFC && PFC != this) {
+        Destroy(gameObject());
+        return;
+    }
+    PFC = this;
+    DontDestroyOnLoad(gameObject());
+    settings_ = SettingsOverride() ? *SettingsOverride()
+                                   : BackendSettings::FromConfiguration(SettingsFolder());
+    Connect();
+}
+
+void PlayFabControler::Start() {
+    if (PFC != this) return;  // a copy that is on its way out
+    PlayfabsLogin();
+}
+
+void PlayFabControler::OnDestroy() {
+    if (PFC == this) PFC = nullptr;
+}
+
+void PlayFabControler::Connect() {
+    client_ = std::make_unique<BackendClient>(
+        MakeTransport(settings_, Application::persistentDataPath(), Engine::Get().mainThread()),
+        Engine::Get().mainThread());
+}
+
+void PlayFabControler::UseBackend(const BackendSettings& settings) {
+    settings_ = settings;
+    Connect();  // answers still owed by the old back end are dropped with it
+    loginStatus = false;
+    myID.clear();
+    PlayfabsLogin();
+}
+
+CredentialStore& PlayFabControler::Credentials() {
+    if (!credentials_)
+        credentials_ = std::make_unique<CredentialStore>(
+            CredentialStore::ForInstallation(Application::persistentDataPath(), DeviceId()));
+    return *credentials_;
+}
+
+const std::string& PlayFabControler::DeviceId() {
+    if (deviceId_.empty()) {
+        deviceId_ = Application::deviceUniqueIdentifier();
+        if (deviceId_.empty()) deviceId_ = LoadOrCreateDeviceId(Application::persistentDataPath());
+    }
+    return deviceId_;
+}
+
+PlayfabMenus* PlayFabControler::Menus() const {
+    return FindObjectOfType<PlayfabMenus>();
+}
+
+// ---- the start-up login ----
+
+void PlayFabControler::PlayfabsLogin() {
+    if (client_->titleId().empty())
+        client_->SetTitleId(settings_.titleId.empty() ? kDefaultTitleId : settings_.titleId);
+    if (!PlayerPrefs::HasKey(kEmailKey)) {
+        LoginWithDevice();
+        return;
+    }
+    username = PlayerPrefs::GetString(kUserNameKey);
+    userEmail = PlayerPrefs::GetString(kEmailKey);
+    std::optional<std::string> password = Credentials().Load(kPasswordName);
+    if (!password) {
+        // Nothing to log in with: the keyring or the file lost it. The device still works.
+        Debug::Log("Email Login Failure try just logging into device");
+        Debug::LogError(
+            "NoStoredPassword (0): no password is kept for the stored e-mail account; recover "
+            "the profile to type it again");
+        LoginWithDevice();
+        return;
+    }
+    userPassword = *password;
+    client_->LoginWithEmail(
+        userEmail, userPassword,
+        [this](const BackendLogin& login) {
+            loginStatus = true;
+            Debug::Log("Congratulations, Login Success");
+            if (!login.username.empty()) username = login.username;
+            StoreCredentials(username);
+            myID = login.playerId;
+            if (GameDataControl* gd = GameDataControl::gdControl) gd->GetPlayFabGameDataAndSync();
+        },
+        [this](const BackendError& error) {
+            Debug::Log("Email Login Failure try just logging into device");
+            Debug::LogError(error.Report());
+            LoginWithDevice();
+        });
+}
+
+void PlayFabControler::LoginWithDevice() {
+    client_->LoginWithDevice(
+        DeviceId(),
+        [this](const BackendLogin& login) {
+            loginStatus = true;
+            Debug::Log("Congratulations, Login Mobile Success");
+            myID = login.playerId;
+            if (PlayerPrefs::GetInt(kFirstLoginKey, 0) != 0) {
+                Debug::Log("Not First PlayFab Login");
+                return;
+            }
+            Debug::Log("FirstTimeCheck");
+            PlayerPrefs::SetInt(kFirstLoginKey, 1);
+            if (GameDataControl* gd = GameDataControl::gdControl) gd->GetPlayFabGameDataAndSync();
+        },
+        [](const BackendError& error) {
+            Debug::Log("Login Mobile Failure");
+            Debug::LogError(error.Report());
+        });
+}
+
+void PlayFabControler::StoreCredentials(const std::string& name) {
+    // An empty name would still count as "has a user name" to everything that asks.
+    if (!name.empty()) PlayerPrefs::SetString(kUserNameKey, name);
+    PlayerPrefs::SetString(kEmailKey, userEmail);
+    Credentials().Store(kPasswordName, userPassword);
+    // The e-mail account is what the next start logs in with; it must not wait for the end
+    // of the frame, since the app may be closed before then.
+    PlayerPrefs::Save();
+}
+
+void PlayFabControler::FinishSetupOrRecovery() {
+    if (PlayfabMenus* menus = Menus()) menus->OnSetupRecoverSuccess();
+    // The new name belongs on the profile page's title. With the pager on another page, that
+    // page keeps its own title, refreshed, rather than the profile's title over the wrong page.
+    GameObject* pagerObject = FindGameObject(ScrollBarFix::kPagerName);
+    ScrollBarFix* pager = pagerObject ? pagerObject->GetComponent<ScrollBarFix>() : nullptr;
+    if (pager && pager->positionIndex != ScrollBarFix::kLastPage) {
+        pager->ChangeTitle();
+        return;
+    }
+    for (TitleMechanics* title : FindObjectsOfType<TitleMechanics>())
+        title->UpdateTitle(kProfileTitle);
+}
+
+// ---- the form's actions ----
+
+void PlayFabControler::OnClickSetupAccount() {
+    PlayfabMenus* menus = Menus();
+    if (username.empty()) {
+        if (menus) {
+            menus->ClearErrors();
+            menus->ErrorFeedback();
+            menus->ShowUsernameError();
+        }
+        return;
+    }
+    if (!loginStatus) {
+        if (menus) {
+            menus->ClearErrors();
+            menus->ErrorFeedback();
+            menus->ShowConnectionError();
+        }
+        return;
+    }
+    client_->AddCredentials(
+        username, userEmail, userPassword,
+        [this](const nlohmann::json&) {
+            Debug::Log("Congratulations, Add Login Success");
+            StoreCredentials(username);
+            FinishSetupOrRecovery();
+        },
+        [this](const BackendError& error) {
+            Debug::Log("Add Login Failure");
+            Debug::LogError(error.Report());
+            PlayfabMenus* form = Menus();
+            if (!form) return;
+            form->ClearErrors();
+            form->ErrorFeedback();
+            if (error.detailFields.empty()) {
+                form->ShowUsernameError();
+                form->ShowEmailError();
+                form->ShowPasswordError();
+            }
+            for (const std::string& field : error.detailFields) {
+                if (field == "Username") {
+                    form->ShowUsernameError();
+                } else if (field == "Email") {
+                    form->ShowEmailError();
+                } else if (field == "Password") {
+                    form->ShowPasswordError();
+                } else {
+                    form->ShowUsernameError();
+                    form->ShowEmailError();
+                    form->ShowPasswordError();
+                }
+            }
+        });
+}
+
+void PlayFabControler::OnClickRecoverAccount() {
+    PlayfabMenus* menus = Menus();
+    if (username.empty()) {
+        if (menus) {
+            menus->ClearErrors();
+            menus->ErrorFeedback();
+            menus->ShowUsernameError();
+        }
+        return;
+    }
+    if (!loginStatus) {
+        if (menus) {
+            menus->ClearErrors();
+            menus->ErrorFeedback();
+            menus->ShowConnectionError();
+        }
+        return;
+    }
+    client_->LoginWithEmail(
+        userEmail, userPassword,
+        [this](const BackendLogin& login) {
+            Debug::Log("Congratulations, Login Success");
+            // The account's own name, as the back end keeps it: the one typed may differ in
+            // case or be no valid name at all, and the game-data string carries this one.
+            if (!login.username.empty()) username = login.username;
+            StoreCredentials(username);
+            client_->LinkDevice(
+                DeviceId(), true, [](const nlohmann::json&) { Debug::Log("Android Link Success"); },
+                [](const BackendError& error) {
+                    Debug::Log("Link Failed");
+                    Debug::LogError(error.Report());
+                });
+            myID = login.playerId;
+            FinishSetupOrRecovery();
+            if (GameDataControl* gd = GameDataControl::gdControl) gd->GetPlayFabGameDataAndLoad();
+        },
+        [this](const BackendError& error) {
+            Debug::Log("Login Failed to Recover");
+            PlayfabMenus* form = Menus();
+            if (form) {
+                form->ClearErrors();
+                form->ErrorFeedback();
+            }
+            Debug::LogError(error.Report());
+            if (error.detailFields.empty() && form) {
+                form->ShowEmailError();
+                form->ShowPasswordError();
+            }
+            for (const std::string& field : error.detailFields) {
+                Debug::Log(field);
+                if (!form) continue;
+                if (field == "Username") {
+                    form->ShowUsernameError();
+                } else if (field == "Email") {
+                    form->ShowEmailError();
+                } else if (field == "Password") {
+                    form->ShowPasswordError();
+                } else {
+                    form->ShowEmailError();
+                    form->ShowPasswordError();
+                }
+            }
+        });
+}

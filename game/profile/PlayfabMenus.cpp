@@ -1,0 +1,81 @@
+// The account form: hands its inputs to the controller and shows the controller's verdicts.
+#include "game/profile/PlayfabMenus.h"
+
+#include "game/board/ScreenShake.h"
+#include "game/profile/PlayFabControler.h"
+#include "game/profile/ProfileButtonCommand.h"
+#include "game/shell/SoundManager.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kShakeSeconds = 0.1f;
+constexpr float kShakeMagnitude = 10;
+
+void Show(const Handle<GameObject>& marker, bool visible) {
+    if (marker) marker->SetActive(visible);
+}
+
+void StopTaking(const Handle<Button>& button, const Handle<Text>& label) {
+    if (button) {
+        button->SetInteractable(false);
+        if (button->targetGraphic) button->targetGraphic->raycastTarget = false;
+    }
+    if (label) label->text.clear();
+}
+
+}  // namespace
+
+void PlayfabMenus::CopyFormToController() {
+    PlayFabControler* pfc = PlayFabControler::PFC;
+    pfc->userEmail = userEmail;
+    pfc->userPassword = userPassword;
+    pfc->username = username;
+}
+
+void PlayfabMenus::OnClickSetup() {
+    if (!PlayFabControler::PFC) return;
+    CopyFormToController();
+    PlayFabControler::PFC->OnClickSetupAccount();
+}
+
+void PlayfabMenus::OnClickRecover() {
+    if (!PlayFabControler::PFC) return;
+    CopyFormToController();
+    PlayFabControler::PFC->OnClickRecoverAccount();
+}
+
+void PlayfabMenus::ClearErrors() {
+    Show(usernameError, false);
+    Show(emailError, false);
+    Show(passwordError, false);
+}
+
+void PlayfabMenus::ErrorFeedback() {
+    PlayNamedSound("neg1");
+    if (screenShake)
+        screenShake->StartCoroutine(screenShake->Shake(kShakeSeconds, kShakeMagnitude));
+}
+
+void PlayfabMenus::ShowConnectionError() {
+    Show(connectionError, true);
+    StopTaking(setupAccountButton, setupText);
+    StopTaking(recoverAccountButton, recoverText);
+}
+
+void PlayfabMenus::ShowUsernameError() {
+    Show(usernameError, true);
+}
+
+void PlayfabMenus::ShowEmailError() {
+    Show(emailError, true);
+}
+
+void PlayfabMenus::ShowPasswordError() {
+    Show(passwordError, true);
+}
+
+void PlayfabMenus::OnSetupRecoverSuccess() {
+    if (profileButtonCommand) profileButtonCommand->Profile_Cancel();
+}

@@ -1,0 +1,54 @@
+// The profile menu's account form: its inputs, its two actions and the markers that show what
+// went wrong.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+class ProfileButtonCommand;
+class ScreenShake;
+
+class PlayfabMenus : public engine::Behaviour {
+public:
+    std::string userEmail;
+    std::string userPassword;
+    std::string username;
+
+    engine::Handle<engine::Button> setupAccountButton;
+    engine::Handle<engine::Text> setupText;
+    engine::Handle<engine::Button> recoverAccountButton;
+    engine::Handle<engine::Text> recoverText;
+    engine::Handle<engine::GameObject> usernameError;
+    engine::Handle<engine::GameObject> emailError;
+    engine::Handle<engine::GameObject> passwordError;
+    engine::Handle<engine::GameObject> connectionError;
+    engine::Handle<ScreenShake> screenShake;  // rests at local 0, 0 inside the menu
+    // Closes the profile menu after a set-up or recovery.
+    engine::Handle<ProfileButtonCommand> profileButtonCommand;
+
+    // The input fields deliver their text here.
+    void GetUserEmail(const std::string& text) { userEmail = text; }
+    void GetUserPassword(const std::string& text) { userPassword = text; }
+    void GetUserName(const std::string& text) { username = text; }
+
+    // Copy the form into the account controller, then set up or recover.
+    void OnClickSetup();
+    void OnClickRecover();
+
+    void ClearErrors();
+    // The sound "neg1" and a short shake of the menu.
+    void ErrorFeedback();
+    // With no login there is nothing to set up or recover: both buttons stop taking taps for
+    // as long as this scene is loaded, and their labels go blank.
+    void ShowConnectionError();
+    void ShowUsernameError();
+    void ShowEmailError();
+    void ShowPasswordError();
+    void OnSetupRecoverSuccess();
+
+private:
+    void CopyFormToController();
+};

@@ -1,0 +1,295 @@
+// The profile's scene content: names, layout, colours and art keys of the profile button, the
+// account form and the statistics card, and the wiring of their components.
+#include "game/scenes/ProfileInterface.h"
+
+#include <string>
+
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "game/board/ScreenShake.h"
+#include "game/profile/CheckForUserName.h"
+#include "game/profile/CheckForUserNameButton.h"
+#include "game/profile/CheckForUserNameText.h"
+#include "game/profile/PlayFabControler.h"
+#include "game/profile/PlayTimerMechanics.h"
+#include "game/profile/PlayfabMenus.h"
+#include "game/profile/ProfileButtonCommand.h"
+#include "game/profile/ProfileMechanics.h"
+#include "game/profile/ProfileTextField.h"
+
+using namespace engine;
+
+namespace profile_interface {
+
+namespace {
+
+// ---- colours and art ----
+
+constexpr Color kPanelColour{0.96f, 0.94f, 0.88f, 1};
+constexpr Color kInkColour{0.26f, 0.32f, 0.35f, 1};
+constexpr Color kFieldColour{1, 1, 1, 1};
+constexpr Color kHintColour{0.55f, 0.58f, 0.6f, 1};
+constexpr Color kErrorColour{0.8f, 0.2f, 0.15f, 1};
+constexpr Color kButtonLabelColour{1, 1, 1, 1};
+constexpr Color kCardColour{0.98f, 0.96f, 0.9f, 1};
+
+constexpr const char* kButtonArt = "ui/icon/profile";
+constexpr const char* kSparksArt = "ui/fx/spark";
+constexpr const char* kAlertArt = "ui/icon/alert";
+constexpr const char* kPanelArt = "ui/panel/dropdown";
+constexpr const char* kCloseArt = "ui/icon/close";
+constexpr const char* kSetupArt = "ui/button/green";
+constexpr const char* kRecoverArt = "ui/button/blue";
+constexpr const char* kConnectionArt = "ui/icon/no_internet";
+
+constexpr int kTitleFontSize = 72;
+constexpr int kBodyFontSize = 40;
+constexpr int kFieldFontSize = 44;
+constexpr int kErrorFontSize = 32;
+constexpr int kActionFontSize = 50;
+
+// ---- building blocks ----
+
+GameObject* UiObject(GameObject& parent, const std::string& name, Vector2 size, Vector2 at,
+                     bool active = true) {
+    GameObject* o = GameObject::Create(name, &parent.transform());
+    auto* rt = RectTransform::Of(*o);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(at);
+    o->SetActive(active);
+    return o;
+}
+
+GameObject* FullScreen(GameObject& parent, const std::string& name, bool active = true) {
+    GameObject* o = GameObject::Create(name, &parent.transform());
+    auto* rt = RectTransform::Of(*o);
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({0, 0});
+    rt->SetAnchoredPosition({0, 0});
+    o->SetActive(active);
+    return o;
+}
+
+UIImage* Picture(GameObject& o, const std::string& art, Color colour = Color::white(),
+                 bool touchTarget = true) {
+    auto* image = o.AddComponent<UIImage>();
+    image->sprite.key = art;
+    image->color = colour;
+    image->raycastTarget = touchTarget;
+    return image;
+}
+
+Text* Label(GameObject& parent, const std::string& name, const std::string& text, int fontSize,
+            Color colour, Vector2 size, Vector2 at = {0, 0}) {
+    GameObject* o = UiObject(parent, name, size, at);
+    auto* label = o->AddComponent<Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = colour;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->raycastTarget = false;
+    return label;
+}
+
+Button* MakeButton(GameObject& parent, const std::string& name, Vector2 size, Vector2 at,
+                   const std::string& art) {
+    GameObject* o = UiObject(parent, name, size, at);
+    auto* button = o->AddComponent<Button>();
+    button->targetGraphic = Picture(*o, art);
+    return button;
+}
+
+template <class T>
+void OnClick(Button& button, T* component, void (T::*method)()) {
+    button.onClick.AddListener([h = Handle<T>(component), method] {
+        if (h) (h.get()->*method)();
+    });
+}
+
+// One input of the form: a white box with the text, a hint above it and its error below.
+struct FieldParts {
+    ProfileTextField* field = nullptr;
+    GameObject* error = nullptr;
+};
+
+FieldParts Field(GameObject& form, const std::string& name, const std::string& hint,
+                 const std::string& errorText, float y, bool masked) {
+    FieldParts parts;
+    Label(form, name + "Hint", hint, kBodyFontSize, kInkColour, {kFieldSize.x, 50},
+          {0, y + kFieldSize.y / 2 + 30});
+    GameObject* box = UiObject(form, name + "Field", kFieldSize, {0, y});
+    Picture(*box, "", kFieldColour);
+    Text* text = Label(*box, name + "Text", "", kFieldFontSize, kInkColour,
+                       {kFieldSize.x - 40, kFieldSize.y});
+    // What the player types is shown as typed, never read as markup.
+    text->richText = false;
+    parts.field = box->AddComponent<ProfileTextField>();
+    parts.field->textLabel = text;
+    parts.field->masked = masked;
+    parts.field->placeholder = "";
+    parts.error = Label(form, name + "Error", errorText, kErrorFontSize, kErrorColour,
+                        {kFieldSize.x, 40}, {0, y - kFieldSize.y / 2 - 25})
+                      ->gameObject();
+    parts.error->SetActive(false);
+    return parts;
+}
+
+void BuildStatistics(GameObject& profilePage, ProfileParts& parts) {
+    GameObject* card =
+        UiObject(profilePage, "ProfileStatistics", kStatisticsSize, {0, kStatisticsTop});
+    auto* rt = RectTransform::Of(*card);
+    rt->SetAnchors({0.5f, 1}, {0.5f, 1});
+    rt->SetPivot({0.5f, 1});
+    rt->SetAnchoredPosition({0, kStatisticsTop});
+    Picture(*card, "", kCardColour, false);
+    auto* stats = card->AddComponent<ProfileMechanics>();
+    struct Row {
+        const char* name;
+        const char* caption;
+        Handle<Text>* label;
+    };
+    const Row rows[] = {
+        {"CampaignPercentage", "Campaign", &stats->campaignPercentageText},
+        {"MysteryFlowers", "Mystery flowers", &stats->mysteryFlowersText},
+        {"PuzzlesSolved", "Puzzles solved", &stats->puzzlesSolvedText},
+        {"TotalGold", "Total gold", &stats->totalGoldText},
+        {"TimePlayed", "Time played", &stats->timePlayedText},
+    };
+    float y = kStatisticsSize.y / 2 - 90;
+    for (const Row& row : rows) {
+        Text* caption = Label(*card, std::string(row.name) + "Caption", row.caption, kBodyFontSize,
+                              kInkColour, {520, 90}, {-200, y});
+        caption->alignment = TextAnchor::MiddleLeft;
+        Text* value = Label(*card, std::string(row.name) + "Text", "", kFieldFontSize, kInkColour,
+                            {360, 90}, {270, y});
+        value->alignment = TextAnchor::MiddleRight;
+        *row.label = value;
+        y -= kStatisticStep;
+    }
+    parts.statistics = stats;
+}
+
+}  // namespace
+
+void AddProfileSharedInstances() {
+    GameObject::Create("PlayTimerMechanics")->AddComponent<PlayTimerMechanics>();
+    GameObject::Create("PlayFabControler")->AddComponent<PlayFabControler>();
+}
+
+ProfileParts BuildProfileInterface(GameObject& topBar, GameObject& dropDownLayer,
+                                   GameObject& profilePage, Vector2 buttonAt) {
+    ProfileParts parts;
+
+    // ---- the top-bar button ----
+    Button* profileButton = MakeButton(topBar, "Profile_Button", {130, 130}, buttonAt, kButtonArt);
+    parts.profileButton = profileButton->gameObject();
+    GameObject* sparks = UiObject(*parts.profileButton, "ProfileSparks", {190, 190}, {0, 0});
+    Picture(*sparks, kSparksArt, Color{1, 0.95f, 0.6f, 0.8f}, false);
+    parts.sparks = sparks;
+    GameObject* alert = UiObject(*parts.profileButton, "ProfileAlertSign", {56, 56}, {48, 48});
+    Picture(*alert, kAlertArt, Color::white(), false);
+    GameObject* alertEffect =
+        UiObject(*parts.profileButton, "ProfileAlertEffect", {160, 160}, {0, 0}, false);
+    Picture(*alertEffect, kSparksArt, Color{1, 0.9f, 0.5f, 0.6f}, false);
+
+    // ---- the dimmer and the drop-down panel ----
+    GameObject* dimmer = FullScreen(dropDownLayer, "Profile_BG_Fade", false);
+    UIImage* dimmerImage = Picture(*dimmer, "", Color{0, 0, 0, 0});
+
+    GameObject* menu = UiObject(dropDownLayer, "ProfileMenu", kMenuSize, kMenuClosedAt);
+    Picture(*menu, kPanelArt, kPanelColour);
+    auto* animator = menu->AddComponent<Animator>();
+    auto* menuRect = RectTransform::Of(*menu);
+    AnimatorTween drop = AnimatorTween::AnchoredPosition(*menuRect, kMenuOpenAt, kDropSeconds);
+    drop.ease = [](float t) { return 1 - (1 - t) * (1 - t); };
+    AnimatorTween retreat = AnimatorTween::AnchoredPosition(*menuRect, kMenuClosedAt, kDropSeconds);
+    retreat.ease = [](float t) { return t * t; };
+    animator->OnBool(ProfileButtonCommand::kDropDownParameter, true, drop);
+    animator->OnBool(ProfileButtonCommand::kDropDownParameter, false, retreat);
+    parts.menu = menu;
+
+    auto* command = parts.profileButton->AddComponent<ProfileButtonCommand>();
+    command->profileMenu = menu;
+    command->profileButton = profileButton;
+    command->BG_Fade_IMG = dimmerImage;
+    command->sparks = sparks;
+    command->AlertSign = alert;
+    command->AlertEffect = alertEffect;
+    OnClick(*profileButton, command, &ProfileButtonCommand::ProfileOnClick);
+    parts.command = command;
+
+    // The form shakes inside the panel, which stays where its drop put it.
+    GameObject* form = FullScreen(*menu, "ProfileMenuContent");
+    auto* shake = form->AddComponent<ScreenShake>();
+
+    Text* title = Label(*form, "ProfileTitle", "Profile", kTitleFontSize, kInkColour, {760, 120},
+                        {0, kMenuSize.y / 2 - 100});
+    title->gameObject()->AddComponent<CheckForUserNameText>();
+    Text* prompt =
+        Label(*form, "ProfilePrompt", "Make a profile to keep your progress safe on any device.",
+              kBodyFontSize, kInkColour, {760, 110}, {0, kMenuSize.y / 2 - 210});
+    prompt->gameObject()->AddComponent<CheckForUserName>();
+
+    auto* menus = form->AddComponent<PlayfabMenus>();
+    menus->screenShake = shake;
+    menus->profileButtonCommand = command;
+
+    FieldParts email =
+        Field(*form, "Email", "E-mail", "Check the e-mail address", kFirstFieldY, false);
+    FieldParts password = Field(*form, "Password", "Password", "At least 8 characters",
+                                kFirstFieldY - kFieldStep, true);
+    FieldParts username = Field(*form, "Username", "User name", "3 to 20 letters, digits, _ - or .",
+                                kFirstFieldY - 2 * kFieldStep, false);
+    Handle<PlayfabMenus> formHandle(menus);
+    email.field->onEndEdit.AddListener([formHandle](const std::string& text) {
+        if (formHandle) formHandle->GetUserEmail(text);
+    });
+    password.field->onEndEdit.AddListener([formHandle](const std::string& text) {
+        if (formHandle) formHandle->GetUserPassword(text);
+    });
+    username.field->onEndEdit.AddListener([formHandle](const std::string& text) {
+        if (formHandle) formHandle->GetUserName(text);
+    });
+    menus->emailError = email.error;
+    menus->passwordError = password.error;
+    menus->usernameError = username.error;
+    parts.emailField = email.field;
+    parts.passwordField = password.field;
+    parts.usernameField = username.field;
+
+    GameObject* connection = UiObject(*form, "ConnectionError", {760, 90}, {0, kActionsY + 130});
+    GameObject* connectionIcon = UiObject(*connection, "ConnectionIcon", {80, 80}, {-330, 0});
+    Picture(*connectionIcon, kConnectionArt, Color::white(), false);
+    Label(*connection, "ConnectionText", "No connection to the game server", kErrorFontSize,
+          kErrorColour, {640, 90}, {40, 0});
+    connection->SetActive(false);
+    menus->connectionError = connection;
+
+    Button* setup =
+        MakeButton(*form, "SetupAccountButton", kActionSize, {-200, kActionsY}, kSetupArt);
+    menus->setupAccountButton = setup;
+    menus->setupText = Label(*setup->gameObject(), "SetupText", "Set up", kActionFontSize,
+                             kButtonLabelColour, kActionSize);
+    setup->gameObject()->AddComponent<CheckForUserNameButton>();
+    OnClick(*setup, menus, &PlayfabMenus::OnClickSetup);
+
+    Button* recover =
+        MakeButton(*form, "RecoverAccountButton", kActionSize, {200, kActionsY}, kRecoverArt);
+    menus->recoverAccountButton = recover;
+    menus->recoverText = Label(*recover->gameObject(), "RecoverText", "Recover", kActionFontSize,
+                               kButtonLabelColour, kActionSize);
+    OnClick(*recover, menus, &PlayfabMenus::OnClickRecover);
+
+    Button* close = MakeButton(*form, "ProfileCloseButton", {110, 110},
+                               {kMenuSize.x / 2 - 75, kMenuSize.y / 2 - 75}, kCloseArt);
+    OnClick(*close, command, &ProfileButtonCommand::Profile_Cancel);
+    parts.form = menus;
+
+    BuildStatistics(profilePage, parts);
+    return parts;
+}
+
+}  // namespace profile_interface

@@ -66,12 +66,12 @@ bool Has(const std::vector<Kind>& kinds, Kind kind) {
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
-void SplitKinds(const std::vector<Kind>& all, LevelSpec& spec) {
-    spec.ruleKinds.clear();
+void SplitKinds(const std::vector<Kind>& all, LevelSpec& plan) {
+    plan.ruleKinds.clear();
     for (Kind k : all) {
-        if (k != Kind::Key) spec.ruleKinds.push_back(k);
+        if (k != Kind::Key) plan.ruleKinds.push_back(k);
     }
-    spec.required = all;
+    plan.required = all;
 }
 
 // The campaign's difficulty: block b aims at a win rate that falls geometrically from 50 % in
@@ -105,79 +105,79 @@ std::vector<LevelSpec> PackLayout() {
             if (b % 2 == 1 && levels == 20) secretLevels = {2, 6, 12, 17};
         }
         for (int l = 1; l <= levels; ++l) {
-            LevelSpec spec;
-            spec.pack = "campaign";
-            spec.file = "campaign/block_" + TwoDigits(b) + "/level_" + TwoDigits(l) + ".png";
-            spec.block = b;
-            spec.level = l;
-            spec.width = row.width;
-            spec.height = row.height;
-            SplitKinds(row.kinds, spec);
+            LevelSpec plan;
+            plan.pack = "campaign";
+            plan.file = "campaign/block_" + TwoDigits(b) + "/level_" + TwoDigits(l) + ".png";
+            plan.block = b;
+            plan.level = l;
+            plan.width = row.width;
+            plan.height = row.height;
+            SplitKinds(row.kinds, plan);
             if (b == 1) {
                 // The tutorial: a first road with no rules, then red alone, then red and green.
-                if (l == 1) SplitKinds({}, spec);
-                if (l >= 2 && l <= 6) SplitKinds({Kind::Red}, spec);
+                if (l == 1) SplitKinds({}, plan);
+                if (l >= 2 && l <= 6) SplitKinds({Kind::Red}, plan);
             }
-            if (Has(spec.required, Kind::Key)) {
-                spec.minKeys = 1;
-                spec.maxKeys = CampaignMaxKeys(b);
+            if (Has(plan.required, Kind::Key)) {
+                plan.minKeys = 1;
+                plan.maxKeys = CampaignMaxKeys(b);
             }
-            spec.band = Around(CampaignCentre(b), 1.6);
+            plan.band = Around(CampaignCentre(b), 1.6);
             for (size_t k = 0; k < secretLevels.size(); ++k) {
-                if (secretLevels[k] == l) spec.secret = static_cast<int>(k) + 1;
+                if (secretLevels[k] == l) plan.secret = static_cast<int>(k) + 1;
             }
             // Later blocks get longer roads and more rules.
             const double progress = (b - 1) / 20.0;
-            spec.tuning = Tuning{0.25 - 0.1 * progress, 0.3, 0.5 + 0.3 * progress,
+            plan.tuning = Tuning{0.25 - 0.1 * progress, 0.3, 0.5 + 0.3 * progress,
                                  Around(CampaignCentre(b), 1.2)};
-            layout.push_back(std::move(spec));
+            layout.push_back(std::move(plan));
         }
     }
     // Daily easy: the first campaign sizes, no keys, generous roads.
     for (int i = 0; i < 530; ++i) {
-        LevelSpec spec;
-        spec.pack = "daily_easy";
-        spec.file = "daily_easy/" + FourDigits(i) + ".png";
-        spec.level = i + 1;
-        spec.width = i % 2 == 0 ? 5 : 6;
-        spec.height = i % 2 == 0 ? 7 : 8;
+        LevelSpec plan;
+        plan.pack = "daily_easy";
+        plan.file = "daily_easy/" + FourDigits(i) + ".png";
+        plan.level = i + 1;
+        plan.width = i % 2 == 0 ? 5 : 6;
+        plan.height = i % 2 == 0 ? 7 : 8;
         SplitKinds(i % 3 == 0 ? std::vector<Kind>{Kind::Red, Kind::Green, Kind::Water}
                               : std::vector<Kind>{Kind::Red, Kind::Green},
-                   spec);
-        spec.band = WinBand{10, 45};
-        spec.tuning = Tuning{0.25, 0.3, 0.5, WinBand{15, 40}};
-        layout.push_back(std::move(spec));
+                   plan);
+        plan.band = WinBand{10, 45};
+        plan.tuning = Tuning{0.25, 0.3, 0.5, WinBand{15, 40}};
+        layout.push_back(std::move(plan));
     }
     // Daily hard: late-campaign sizes with every kind and two or three keys.
     for (int i = 0; i < 872; ++i) {
-        LevelSpec spec;
-        spec.pack = "daily_hard";
-        spec.file = "daily_hard/" + FourDigits(i) + ".png";
-        spec.level = i + 1;
+        LevelSpec plan;
+        plan.pack = "daily_hard";
+        plan.file = "daily_hard/" + FourDigits(i) + ".png";
+        plan.level = i + 1;
         static const int sizes[3][2] = {{9, 12}, {10, 14}, {11, 15}};
-        spec.width = sizes[i % 3][0];
-        spec.height = sizes[i % 3][1];
-        SplitKinds({Kind::Red, Kind::Green, Kind::Water, Kind::Key}, spec);
-        spec.minKeys = 2;
-        spec.maxKeys = 3;
-        spec.band = WinBand{0.5, 3};
-        spec.tuning = Tuning{0.2, 0.3, 0.7, WinBand{0.7, 2.5}};
-        layout.push_back(std::move(spec));
+        plan.width = sizes[i % 3][0];
+        plan.height = sizes[i % 3][1];
+        SplitKinds({Kind::Red, Kind::Green, Kind::Water, Kind::Key}, plan);
+        plan.minKeys = 2;
+        plan.maxKeys = 3;
+        plan.band = WinBand{0.5, 3};
+        plan.tuning = Tuning{0.2, 0.3, 0.7, WinBand{0.7, 2.5}};
+        layout.push_back(std::move(plan));
     }
     // Extra: a middle block bought with coins, every kind on mid-campaign boards.
     for (int l = 1; l <= 20; ++l) {
-        LevelSpec spec;
-        spec.pack = "extra";
-        spec.file = "extra/level_" + TwoDigits(l) + ".png";
-        spec.level = l;
-        spec.width = 8;
-        spec.height = 11;
-        SplitKinds({Kind::Red, Kind::Green, Kind::Water, Kind::Key}, spec);
-        spec.minKeys = 1;
-        spec.maxKeys = 2;
-        spec.band = WinBand{2, 8};
-        spec.tuning = Tuning{0.2, 0.3, 0.6, WinBand{3, 6}};
-        layout.push_back(std::move(spec));
+        LevelSpec plan;
+        plan.pack = "extra";
+        plan.file = "extra/level_" + TwoDigits(l) + ".png";
+        plan.level = l;
+        plan.width = 8;
+        plan.height = 11;
+        SplitKinds({Kind::Red, Kind::Green, Kind::Water, Kind::Key}, plan);
+        plan.minKeys = 1;
+        plan.maxKeys = 2;
+        plan.band = WinBand{2, 8};
+        plan.tuning = Tuning{0.2, 0.3, 0.6, WinBand{3, 6}};
+        layout.push_back(std::move(plan));
     }
     return layout;
 }
@@ -235,16 +235,16 @@ std::string KindList(const std::vector<Kind>& kinds) {
 
 }  // namespace
 
-std::vector<Problem> CheckLevel(const LevelSpec& spec, const Grid& grid, int walks,
+std::vector<Problem> CheckLevel(const LevelSpec& plan, const Grid& grid, int walks,
                                 double* winPercentage) {
     std::vector<Problem> problems;
     auto fail = [&](std::string rule, std::string detail) {
         problems.push_back({std::move(rule), std::move(detail)});
     };
-    if (grid.width != spec.width || grid.height != spec.height) {
+    if (grid.width != plan.width || grid.height != plan.height) {
         fail("size", std::to_string(grid.width) + "x" + std::to_string(grid.height) +
-                         ", the pack's size is " + std::to_string(spec.width) + "x" +
-                         std::to_string(spec.height));
+                         ", the pack's size is " + std::to_string(plan.width) + "x" +
+                         std::to_string(plan.height));
         return problems;
     }
     if (grid.Count(Kind::Start) != 1 || grid.Count(Kind::End) != 1) {
@@ -258,28 +258,28 @@ std::vector<Problem> CheckLevel(const LevelSpec& spec, const Grid& grid, int wal
         if (count == 0) continue;
         const bool secret = SecretNumber(kind) != 0;
         const bool allowed = kind == Kind::Start || kind == Kind::End || kind == Kind::Open ||
-                             kind == Kind::Blank || Has(spec.ruleKinds, kind) ||
-                             (kind == Kind::Key && spec.maxKeys > 0) ||
-                             (secret && SecretNumber(kind) == spec.secret);
+                             kind == Kind::Blank || Has(plan.ruleKinds, kind) ||
+                             (kind == Kind::Key && plan.maxKeys > 0) ||
+                             (secret && SecretNumber(kind) == plan.secret);
         if (!allowed) {
             fail(secret ? "secrets" : "kinds",
                  std::to_string(count) + " " + std::string(KindName(kind)) +
                      " squares; this level may hold start, end, open, blank and " +
-                     KindList(spec.required) +
-                     (spec.secret ? ", and secret" + std::to_string(spec.secret) : ""));
+                     KindList(plan.required) +
+                     (plan.secret ? ", and secret" + std::to_string(plan.secret) : ""));
         }
     }
-    for (Kind kind : spec.required) {
+    for (Kind kind : plan.required) {
         if (grid.Count(kind) == 0) {
             fail("kinds shown", "no " + std::string(KindName(kind)) +
                                     " square; every level of this block shows " +
-                                    KindList(spec.required));
+                                    KindList(plan.required));
         }
     }
     const int keys = grid.Count(Kind::Key);
-    if (keys < spec.minKeys || keys > spec.maxKeys) {
-        fail("keys", std::to_string(keys) + " keys; this pack has " + std::to_string(spec.minKeys) +
-                         " to " + std::to_string(spec.maxKeys));
+    if (keys < plan.minKeys || keys > plan.maxKeys) {
+        fail("keys", std::to_string(keys) + " keys; this pack has " + std::to_string(plan.minKeys) +
+                         " to " + std::to_string(plan.maxKeys));
     }
 
     const Solver solver(grid, kPackSolverCap);
@@ -291,25 +291,25 @@ std::vector<Problem> CheckLevel(const LevelSpec& spec, const Grid& grid, int wal
         fail("solvable", "no clean road collects every key and reaches the end");
     }
 
-    if (spec.secret != 0) {
+    if (plan.secret != 0) {
         const Kind secretKind =
-            static_cast<Kind>(static_cast<int>(Kind::Secret1) + spec.secret - 1);
+            static_cast<Kind>(static_cast<int>(Kind::Secret1) + plan.secret - 1);
         const std::vector<int> squares = grid.FindAll(secretKind);
         if (squares.size() != 1) {
             fail("secrets", std::to_string(squares.size()) + " squares hide secret " +
-                                std::to_string(spec.secret) + "; this level hides it once");
+                                std::to_string(plan.secret) + "; this level hides it once");
         } else if (shortest.found && !shortest.capHit) {
             const RoadSearch through = solver.ShortestRoadThrough(squares[0]);
             const std::string at = " (square " + std::to_string(grid.X(squares[0])) + "," +
                                    std::to_string(grid.Y(squares[0])) + ")";
             if (through.capHit) {
                 fail("secrets", "the solver stopped at its cap on the road through secret " +
-                                    std::to_string(spec.secret) + at);
+                                    std::to_string(plan.secret) + at);
             } else if (!through.found) {
                 fail("secrets",
-                     "secret " + std::to_string(spec.secret) + at + " lies on no winning road");
+                     "secret " + std::to_string(plan.secret) + at + " lies on no winning road");
             } else if (through.road.size() <= shortest.road.size()) {
-                fail("secrets", "secret " + std::to_string(spec.secret) + at +
+                fail("secrets", "secret " + std::to_string(plan.secret) + at +
                                     " lies on a shortest road; it must be off every one");
             }
         }
@@ -319,7 +319,7 @@ std::vector<Problem> CheckLevel(const LevelSpec& spec, const Grid& grid, int wal
     const std::optional<WinRateResult> rate = WinRate(grid, walks, rng);
     const double p = rate ? rate->winPercentage : 0;
     if (winPercentage) *winPercentage = p;
-    WinBand band = spec.band;
+    WinBand band = plan.band;
     if (walks < kMeasureWalks && walks > 0) {
         // The sampling error of the fewer walks, at the band's edges.
         auto margin = [&](double edge) {
@@ -438,12 +438,12 @@ std::vector<int> LayRoad(const Grid& grid, int start, int end, int targetLength,
 
 }  // namespace
 
-std::optional<Grid> LayOutBoard(const LevelSpec& spec, const Tuning& tuning, Rng& rng) {
-    Grid grid = Grid::Filled(spec.width, spec.height, Kind::Open);
+std::optional<Grid> LayOutBoard(const LevelSpec& plan, const Tuning& tuning, Rng& rng) {
+    Grid grid = Grid::Filled(plan.width, plan.height, Kind::Open);
     const int n = grid.Size();
-    const int maxDistance = spec.width + spec.height - 2;
+    const int maxDistance = plan.width + plan.height - 2;
     const int wanted =
-        std::clamp(static_cast<int>(std::lround(tuning.minDistance * (spec.width + spec.height))),
+        std::clamp(static_cast<int>(std::lround(tuning.minDistance * (plan.width + plan.height))),
                    2, maxDistance);
     int start = 0, end = 0;
     for (int t = 0;; ++t) {
@@ -452,7 +452,7 @@ std::optional<Grid> LayOutBoard(const LevelSpec& spec, const Tuning& tuning, Rng
         // Asking less after many tries keeps the loop finite on any size.
         if (start != end && Manhattan(grid, start, end) >= wanted - t / 50) break;
     }
-    const int keys = rng.Range(spec.minKeys, spec.maxKeys + 1);
+    const int keys = rng.Range(plan.minKeys, plan.maxKeys + 1);
     const int target = std::max(keys + 3, static_cast<int>(std::lround(tuning.roadShare * n)));
     const std::vector<int> road = LayRoad(grid, start, end, target, rng);
     if (static_cast<int>(road.size()) < keys + 3) return std::nullopt;
@@ -477,7 +477,7 @@ std::optional<Grid> LayOutBoard(const LevelSpec& spec, const Tuning& tuning, Rng
         if (!onRoad[i]) off.push_back(i);
     }
     Shuffle(off, rng);
-    std::vector<Kind> kinds = spec.ruleKinds;
+    std::vector<Kind> kinds = plan.ruleKinds;
     for (int index : off) {
         if (kinds.empty() || !Chance(rng, tuning.ruleDensity)) continue;
         Shuffle(kinds, rng);
@@ -488,7 +488,7 @@ std::optional<Grid> LayOutBoard(const LevelSpec& spec, const Tuning& tuning, Rng
             }
         }
     }
-    for (Kind kind : spec.ruleKinds) {
+    for (Kind kind : plan.ruleKinds) {
         if (grid.Count(kind) > 0) continue;
         std::vector<int> places;
         for (int index : off) {
@@ -518,8 +518,8 @@ uint64_t HashText(const std::string& text) {
     return h;
 }
 
-// Hides the spec's secret on a square of some winning road that no shortest road passes.
-bool HideSecret(const LevelSpec& spec, Grid& grid, const BoardFacts& facts, Rng& rng) {
+// Hides the plan's secret on a square of some winning road that no shortest road passes.
+bool HideSecret(const LevelSpec& plan, Grid& grid, const BoardFacts& facts, Rng& rng) {
     const Solver solver(grid, kPackSolverCap);
     std::vector<int> open = grid.FindAll(Kind::Open);
     Shuffle(open, rng);
@@ -529,7 +529,7 @@ bool HideSecret(const LevelSpec& spec, Grid& grid, const BoardFacts& facts, Rng&
         const RoadSearch through = solver.ShortestRoadThrough(square);
         if (!through.found || through.capHit) continue;
         if (static_cast<int>(through.road.size()) - 1 <= facts.shortest) continue;
-        grid.cells[square] = static_cast<Kind>(static_cast<int>(Kind::Secret1) + spec.secret - 1);
+        grid.cells[square] = static_cast<Kind>(static_cast<int>(Kind::Secret1) + plan.secret - 1);
         return true;
     }
     return false;
@@ -537,16 +537,16 @@ bool HideSecret(const LevelSpec& spec, Grid& grid, const BoardFacts& facts, Rng&
 
 }  // namespace
 
-std::optional<BuiltLevel> BuildLevel(const LevelSpec& spec, uint64_t seed, int attempt) {
-    Rng rng(Mix(Mix(seed, HashText(spec.file)), static_cast<uint64_t>(attempt)));
-    Tuning tuning = spec.tuning;
+std::optional<BuiltLevel> BuildLevel(const LevelSpec& plan, uint64_t seed, int attempt) {
+    Rng rng(Mix(Mix(seed, HashText(plan.file)), static_cast<uint64_t>(attempt)));
+    Tuning tuning = plan.tuning;
     constexpr int kBudget = 800;
     constexpr int kQuickWalks = 1000;
     for (int candidate = 1; candidate <= kBudget; ++candidate) {
         // The aim first; the whole band once most of the budget is spent.
         const WinBand keep =
-            candidate <= kBudget * 3 / 4 && tuning.aim.high > 0 ? tuning.aim : spec.band;
-        std::optional<Grid> grid = LayOutBoard(spec, tuning, rng);
+            candidate <= kBudget * 3 / 4 && tuning.aim.high > 0 ? tuning.aim : plan.band;
+        std::optional<Grid> grid = LayOutBoard(plan, tuning, rng);
         if (!grid) continue;
         // A first look with fewer walks steers the layout. What loses a blind walker most is a
         // far end; a long designed road does the opposite, since no rule may stand on it and
@@ -568,8 +568,8 @@ std::optional<BuiltLevel> BuildLevel(const LevelSpec& spec, uint64_t seed, int a
         if (!facts.solved || facts.winPercentage < keep.low || facts.winPercentage > keep.high) {
             continue;
         }
-        if (spec.secret != 0 && !HideSecret(spec, *grid, facts, rng)) continue;
-        if (!CheckLevel(spec, *grid).empty()) continue;
+        if (plan.secret != 0 && !HideSecret(plan, *grid, facts, rng)) continue;
+        if (!CheckLevel(plan, *grid).empty()) continue;
         return BuiltLevel{std::move(*grid), facts, candidate};
     }
     return std::nullopt;

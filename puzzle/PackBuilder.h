@@ -85,7 +85,7 @@ struct Problem {
 // sampling error of that many walks (4.5 standard deviations), so a quick check flags real
 // drift and not chance.
 // winPercentage, when given, receives the measured rate.
-std::vector<Problem> CheckLevel(const LevelSpec& spec, const Grid& grid, int walks = kMeasureWalks,
+std::vector<Problem> CheckLevel(const LevelSpec& plan, const Grid& grid, int walks = kMeasureWalks,
                                 double* winPercentage = nullptr);
 
 // Difficulty grows through the campaign: the median win rate of each block is no higher than
@@ -93,10 +93,10 @@ std::vector<Problem> CheckLevel(const LevelSpec& spec, const Grid& grid, int wal
 std::vector<Problem> CheckDifficultyGrows(const std::vector<LevelSpec>& layout,
                                           const std::vector<double>& rates);
 
-// Lays out one candidate board for the spec: start and end apart, a random road between them
+// Lays out one candidate board for the plan: start and end apart, a random road between them
 // through the keys, then rule squares placed so that none forbids a square of that road, so
-// the board is solvable by construction. Empty when the spec's required kinds did not fit.
-std::optional<Grid> LayOutBoard(const LevelSpec& spec, const Tuning& tuning, Rng& rng);
+// the board is solvable by construction. Empty when the plan's required kinds did not fit.
+std::optional<Grid> LayOutBoard(const LevelSpec& plan, const Tuning& tuning, Rng& rng);
 
 struct BuiltLevel {
     Grid grid;
@@ -104,10 +104,10 @@ struct BuiltLevel {
     int candidates = 0;  // boards laid out before this one was kept
 };
 
-// Makes the level of the spec from a seed: candidates are laid out, tuned toward the band and
-// measured until one keeps every rule of CheckLevel. The same spec, seed and attempt always
+// Makes the level of the plan from a seed: candidates are laid out, tuned toward the band and
+// measured until one keeps every rule of CheckLevel. The same plan, seed and attempt always
 // give the same board. Empty if no candidate was kept within the budget.
-std::optional<BuiltLevel> BuildLevel(const LevelSpec& spec, uint64_t seed, int attempt = 0);
+std::optional<BuiltLevel> BuildLevel(const LevelSpec& plan, uint64_t seed, int attempt = 0);
 
 // Builds every level of the layout, on `threads` threads, and replaces repeats: a level equal
 // to an earlier one (RepeatKey) is built again with the next attempt, so the result depends

@@ -98,7 +98,7 @@ bool SaveLevel(const puzzle::Grid& grid, const puzzle::Palette& palette, const f
 std::vector<std::string> StrayFiles(const fs::path& dir,
                                     const std::vector<puzzle::LevelSpec>& layout) {
     std::set<std::string> named;
-    for (const puzzle::LevelSpec& spec : layout) named.insert(spec.file);
+    for (const puzzle::LevelSpec& plan : layout) named.insert(plan.file);
     std::vector<std::string> stray;
     for (const char* folder : kPackFolders) {
         std::error_code ec;
@@ -223,12 +223,12 @@ int Describe(const fs::path& file, const fs::path& dir, int walks) {
     std::cout << file.string() << ": " << puzzle::DescribeBoard(*level.grid, walks);
     // A shipped level also says how it stands against its pack's rules.
     const std::string name = fs::weakly_canonical(file).generic_string();
-    for (const puzzle::LevelSpec& spec : puzzle::PackLayout()) {
-        if (!name.ends_with("/" + spec.file)) continue;
+    for (const puzzle::LevelSpec& plan : puzzle::PackLayout()) {
+        if (!name.ends_with("/" + plan.file)) continue;
         char band[64];
-        std::snprintf(band, sizeof band, "%.2f%% to %.2f%%", spec.band.low, spec.band.high);
-        std::cout << "pack level " << spec.file << ", band " << band << "\n";
-        const std::vector<puzzle::Problem> problems = puzzle::CheckLevel(spec, *level.grid, walks);
+        std::snprintf(band, sizeof band, "%.2f%% to %.2f%%", plan.band.low, plan.band.high);
+        std::cout << "pack level " << plan.file << ", band " << band << "\n";
+        const std::vector<puzzle::Problem> problems = puzzle::CheckLevel(plan, *level.grid, walks);
         if (problems.empty()) std::cout << "pack rules: all hold\n";
         for (const puzzle::Problem& p : problems) std::cout << p.rule << ": " << p.detail << "\n";
         break;

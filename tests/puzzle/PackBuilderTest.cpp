@@ -20,8 +20,8 @@ const std::vector<LevelSpec>& Layout() {
 }
 
 const LevelSpec& Spec(const std::string& file) {
-    for (const LevelSpec& spec : Layout()) {
-        if (spec.file == file) return spec;
+    for (const LevelSpec& plan : Layout()) {
+        if (plan.file == file) return plan;
     }
     throw std::invalid_argument("no level " + file);
 }
@@ -35,9 +35,9 @@ std::set<std::string> Rules(const std::vector<Problem>& problems) {
 TEST(PackLayout, HasTheLevelsOfEveryPackUnderTheirFileNames) {
     std::map<std::string, int> perPack;
     std::map<int, int> perBlock;
-    for (const LevelSpec& spec : Layout()) {
-        ++perPack[spec.pack];
-        if (spec.block > 0) ++perBlock[spec.block];
+    for (const LevelSpec& plan : Layout()) {
+        ++perPack[plan.pack];
+        if (plan.block > 0) ++perBlock[plan.block];
     }
     EXPECT_EQ(perPack["campaign"], 4 * 10 + 17 * 20);
     EXPECT_EQ(perPack["daily_easy"], 530);
@@ -60,11 +60,11 @@ TEST(PackLayout, HasTheLevelsOfEveryPackUnderTheirFileNames) {
 
 TEST(PackLayout, BlocksTwoToTwentyOneHideEachSecretOnceInFourLevels) {
     std::map<int, std::map<int, int>> secretLevel;  // block -> secret -> level
-    for (const LevelSpec& spec : Layout()) {
-        if (spec.secret == 0) continue;
-        ASSERT_EQ(spec.pack, "campaign") << spec.file;
-        ASSERT_GE(spec.block, 2) << spec.file;
-        EXPECT_TRUE(secretLevel[spec.block].emplace(spec.secret, spec.level).second) << spec.file;
+    for (const LevelSpec& plan : Layout()) {
+        if (plan.secret == 0) continue;
+        ASSERT_EQ(plan.pack, "campaign") << plan.file;
+        ASSERT_GE(plan.block, 2) << plan.file;
+        EXPECT_TRUE(secretLevel[plan.block].emplace(plan.secret, plan.level).second) << plan.file;
     }
     ASSERT_EQ(secretLevel.size(), 20u);
     for (auto& [block, levels] : secretLevel) {
@@ -102,16 +102,16 @@ TEST(PackLayout, TheTutorialAndNewKindsFollowTheirBlocks) {
 
 // A small level every broken board below is held against: 4 x 3, red and green, one key.
 LevelSpec SmallSpec() {
-    LevelSpec spec;
-    spec.file = "test/level.png";
-    spec.width = 4;
-    spec.height = 3;
-    spec.ruleKinds = {Kind::Red, Kind::Green};
-    spec.required = {Kind::Red, Kind::Green, Kind::Key};
-    spec.minKeys = 1;
-    spec.maxKeys = 1;
-    spec.band = WinBand{1, 100};
-    return spec;
+    LevelSpec plan;
+    plan.file = "test/level.png";
+    plan.width = 4;
+    plan.height = 3;
+    plan.ruleKinds = {Kind::Red, Kind::Green};
+    plan.required = {Kind::Red, Kind::Green, Kind::Key};
+    plan.minKeys = 1;
+    plan.maxKeys = 1;
+    plan.band = WinBand{1, 100};
+    return plan;
 }
 
 TEST(CheckLevel, AGoodLevelKeepsEveryRule) {
@@ -138,20 +138,20 @@ TEST(CheckLevel, NamesTheRuleABoardBreaks) {
         {"a walker that always wins is outside the band", {"RG..", "SKE.", "RG.."}, "win rate"},
         {"a secret in a level that hides none", {"R..G", "S.KE", "1..."}, "secrets"},
     };
-    LevelSpec spec = SmallSpec();
+    LevelSpec plan = SmallSpec();
     for (const Case& c : cases) {
-        if (std::string(c.rule) == "win rate") spec.band = WinBand{1, 99};
-        EXPECT_EQ(Rules(CheckLevel(spec, Board(c.board))).count(c.rule), 1u) << c.what;
+        if (std::string(c.rule) == "win rate") plan.band = WinBand{1, 99};
+        EXPECT_EQ(Rules(CheckLevel(plan, Board(c.board))).count(c.rule), 1u) << c.what;
     }
 }
 
 TEST(CheckLevel, ASecretMustLieOnAWinningRoadButOffEveryShortestOne) {
-    LevelSpec spec = SmallSpec();
-    spec.width = 5;
-    spec.ruleKinds = {Kind::Green};
-    spec.required = {};
-    spec.minKeys = spec.maxKeys = 0;
-    spec.secret = 2;
+    LevelSpec plan = SmallSpec();
+    plan.width = 5;
+    plan.ruleKinds = {Kind::Green};
+    plan.required = {};
+    plan.minKeys = plan.maxKeys = 0;
+    plan.secret = 2;
     // Two greens wall the middle: the shortest road runs along the bottom row, a longer one
     // round the top.
     struct Case {
@@ -167,24 +167,24 @@ TEST(CheckLevel, ASecretMustLieOnAWinningRoadButOffEveryShortestOne) {
         {"the wrong secret", {".3...", "SGG..", "....E"}, false},
     };
     for (const Case& c : cases) {
-        const std::vector<Problem> problems = CheckLevel(spec, Board(c.board));
+        const std::vector<Problem> problems = CheckLevel(plan, Board(c.board));
         EXPECT_EQ(Rules(problems).count("secrets") == 0, c.kept) << c.what;
     }
 }
 
 TEST(CheckLevel, FewerWalksWidenTheBandBySamplingErrorOnly) {
-    LevelSpec spec = SmallSpec();
+    LevelSpec plan = SmallSpec();
     const Grid grid = Board({"R..G", "S.KE", "...."});
     double rate = 0;
-    CheckLevel(spec, grid, kMeasureWalks, &rate);
+    CheckLevel(plan, grid, kMeasureWalks, &rate);
     // A band that just misses the measured rate fails with every walk counted...
-    spec.band = WinBand{rate + 0.5, 100};
-    EXPECT_EQ(Rules(CheckLevel(spec, grid)).count("win rate"), 1u);
+    plan.band = WinBand{rate + 0.5, 100};
+    EXPECT_EQ(Rules(CheckLevel(plan, grid)).count("win rate"), 1u);
     // ...passes with few walks, whose estimate is that much less sure...
-    EXPECT_EQ(Rules(CheckLevel(spec, grid, 500)).count("win rate"), 0u);
+    EXPECT_EQ(Rules(CheckLevel(plan, grid, 500)).count("win rate"), 0u);
     // ...and a band far off fails however few walks there are.
-    spec.band = WinBand{rate + 30, 100};
-    EXPECT_EQ(Rules(CheckLevel(spec, grid, 500)).count("win rate"), 1u);
+    plan.band = WinBand{rate + 30, 100};
+    EXPECT_EQ(Rules(CheckLevel(plan, grid, 500)).count("win rate"), 1u);
 }
 
 TEST(CheckDifficultyGrows, FlagsABlockEasierThanTheOneBefore) {
@@ -214,14 +214,14 @@ TEST(BuildLevel, MakesTheSameLevelFromTheSameSeedAndKeepsEveryRule) {
     for (const char* file : {"campaign/block_01/level_01.png", "campaign/block_02/level_01.png",
                              "campaign/block_04/level_01.png", "campaign/block_16/level_09.png",
                              "daily_hard/0002.png"}) {
-        const LevelSpec& spec = Spec(file);
-        const std::optional<BuiltLevel> a = BuildLevel(spec, 7);
+        const LevelSpec& plan = Spec(file);
+        const std::optional<BuiltLevel> a = BuildLevel(plan, 7);
         ASSERT_TRUE(a) << file;
-        const std::optional<BuiltLevel> b = BuildLevel(spec, 7);
+        const std::optional<BuiltLevel> b = BuildLevel(plan, 7);
         ASSERT_TRUE(b);
         EXPECT_EQ(a->grid.cells, b->grid.cells) << file;
-        EXPECT_TRUE(CheckLevel(spec, a->grid).empty()) << file << "\n" << BoardToText(a->grid);
-        const std::optional<BuiltLevel> again = BuildLevel(spec, 7, 1);
+        EXPECT_TRUE(CheckLevel(plan, a->grid).empty()) << file << "\n" << BoardToText(a->grid);
+        const std::optional<BuiltLevel> again = BuildLevel(plan, 7, 1);
         ASSERT_TRUE(again);
         EXPECT_NE(again->grid.cells, a->grid.cells) << "another attempt, another board";
     }
@@ -231,13 +231,13 @@ TEST(BuildPacks, ReplacesRepeatsAndDoesNotDependOnTheThreads) {
     // Six levels on a tiny open board, where repeats are all but certain at the first try.
     std::vector<LevelSpec> layout;
     for (int i = 0; i < 6; ++i) {
-        LevelSpec spec;
-        spec.file = "tiny/" + std::to_string(i) + ".png";
-        spec.width = 3;
-        spec.height = 3;
-        spec.band = WinBand{1, 100};
-        spec.tuning.minDistance = 0.3;
-        layout.push_back(spec);
+        LevelSpec plan;
+        plan.file = "tiny/" + std::to_string(i) + ".png";
+        plan.width = 3;
+        plan.height = 3;
+        plan.band = WinBand{1, 100};
+        plan.tuning.minDistance = 0.3;
+        layout.push_back(plan);
     }
     const PackBuild one = BuildPacks(layout, 3, 1);
     ASSERT_TRUE(one.failures.empty());

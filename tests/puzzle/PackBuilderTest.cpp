@@ -19,7 +19,7 @@ const std::vector<LevelSpec>& Layout() {
     return layout;
 }
 
-const LevelSpec& Spec(const std::string& file) {
+const LevelSpec& PlanFor(const std::string& file) {
     for (const LevelSpec& plan : Layout()) {
         if (plan.file == file) return plan;
     }
@@ -47,15 +47,15 @@ TEST(PackLayout, HasTheLevelsOfEveryPackUnderTheirFileNames) {
     for (auto [block, count] : perBlock) EXPECT_EQ(count, block <= 4 ? 10 : 20) << block;
 
     EXPECT_EQ(Layout().front().file, "campaign/block_01/level_01.png");
-    EXPECT_NO_THROW(Spec("campaign/block_21/level_20.png"));
-    EXPECT_NO_THROW(Spec("daily_easy/0529.png"));
-    EXPECT_NO_THROW(Spec("daily_hard/0871.png"));
-    EXPECT_NO_THROW(Spec("extra/level_20.png"));
+    EXPECT_NO_THROW(PlanFor("campaign/block_21/level_20.png"));
+    EXPECT_NO_THROW(PlanFor("daily_easy/0529.png"));
+    EXPECT_NO_THROW(PlanFor("daily_hard/0871.png"));
+    EXPECT_NO_THROW(PlanFor("extra/level_20.png"));
     // The size label is width x height.
-    EXPECT_EQ(Spec("campaign/block_03/level_01.png").width, 6);
-    EXPECT_EQ(Spec("campaign/block_03/level_01.png").height, 8);
-    EXPECT_EQ(Spec("campaign/block_21/level_01.png").width, 14);
-    EXPECT_EQ(Spec("campaign/block_21/level_01.png").height, 20);
+    EXPECT_EQ(PlanFor("campaign/block_03/level_01.png").width, 6);
+    EXPECT_EQ(PlanFor("campaign/block_03/level_01.png").height, 8);
+    EXPECT_EQ(PlanFor("campaign/block_21/level_01.png").width, 14);
+    EXPECT_EQ(PlanFor("campaign/block_21/level_01.png").height, 20);
 }
 
 TEST(PackLayout, BlocksTwoToTwentyOneHideEachSecretOnceInFourLevels) {
@@ -73,7 +73,7 @@ TEST(PackLayout, BlocksTwoToTwentyOneHideEachSecretOnceInFourLevels) {
         for (auto [secret, level] : levels) distinct.insert(level);
         EXPECT_EQ(distinct.size(), 4u) << "block " << block;
     }
-    EXPECT_NE(Spec("campaign/block_02/level_01.png").secret, 0);
+    EXPECT_NE(PlanFor("campaign/block_02/level_01.png").secret, 0);
 }
 
 TEST(PackLayout, TheTutorialAndNewKindsFollowTheirBlocks) {
@@ -94,10 +94,10 @@ TEST(PackLayout, TheTutorialAndNewKindsFollowTheirBlocks) {
     };
     for (const Case& c : cases) {
         std::set<Kind> want(c.kinds.begin(), c.kinds.end());
-        const std::vector<Kind>& got = Spec(c.file).required;
+        const std::vector<Kind>& got = PlanFor(c.file).required;
         EXPECT_EQ(std::set<Kind>(got.begin(), got.end()), want) << c.file;
     }
-    EXPECT_GE(Spec("campaign/block_03/level_01.png").minKeys, 1);
+    EXPECT_GE(PlanFor("campaign/block_03/level_01.png").minKeys, 1);
 }
 
 // A small level every broken board below is held against: 4 x 3, red and green, one key.
@@ -214,7 +214,7 @@ TEST(BuildLevel, MakesTheSameLevelFromTheSameSeedAndKeepsEveryRule) {
     for (const char* file : {"campaign/block_01/level_01.png", "campaign/block_02/level_01.png",
                              "campaign/block_04/level_01.png", "campaign/block_16/level_09.png",
                              "daily_hard/0002.png"}) {
-        const LevelSpec& plan = Spec(file);
+        const LevelSpec& plan = PlanFor(file);
         const std::optional<BuiltLevel> a = BuildLevel(plan, 7);
         ASSERT_TRUE(a) << file;
         const std::optional<BuiltLevel> b = BuildLevel(plan, 7);

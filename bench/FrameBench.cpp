@@ -2,7 +2,6 @@
 // the board scene on a 14 x 20 board, the menu scene, and the time from start to the first frame.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -19,7 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr double kFrame = 1.0 / 60;        // the frame time a 60 fps display allows
 constexpr double kFrameGoal = kFrame / 4;  // a frame may use a quarter of it
@@ -142,7 +140,7 @@ public:
             const bool start = name.find("StartToFirstFrame") != std::string::npos;
             const double goal = start ? kFirstFrameGoal : kFrameGoal;
             std::printf(
-                "  %-24s %8.2f ms  %5.1f%% of %s  (goal: under %.0f ms)  %s\n", name.c_str(),
+                "  %-44s %8.2f ms  %5.1f%% of %s  (goal: under %.1f ms)  %s\n", name.c_str(),
                 seconds * 1e3, 100 * seconds / (start ? kFirstFrameGoal : kFrame),
                 start ? "the goal " : "a frame", goal * 1e3, seconds < goal ? "met" : "MISSED");
             missed_ = missed_ || seconds >= goal;

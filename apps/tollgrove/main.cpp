@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -75,6 +76,9 @@ bool WriteShot(const engine::Image& image, const std::string& file) {
         std::cerr << "tollgrove: nothing was drawn for the screenshot " << file << "\n";
         return false;
     }
+    // A screenshot replaces the last one: no backup of it is kept beside the new one.
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
     if (!engine::SavePng(image, file, &error)) {
         std::cerr << "tollgrove: cannot write the screenshot " << file << ": " << error << "\n";
         return false;

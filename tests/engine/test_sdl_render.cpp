@@ -9,9 +9,11 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/sdl/DrawList.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Particles.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Mask.h"
@@ -293,12 +295,58 @@ TEST_F(OffscreenCanvas, ATintIsTheSameWhetherTheCopyTintsOrTheRasterHoldsIt) {
 
 TEST_F(OffscreenCanvas, SeeThroughFillsBlendAlikeLargeOrSmall) {
     Box({0, 0, 1080, 1920}, {1, 1, 1, 1});
-    Box({0, 0, 1080, 960}, {0, 0, 0, 0.5f});  // a dimmer over the lower half
+    Box({0, 0, 1080, 960}, {0, 0, 0, 0.5f});    // a dimmer over the lower half
     Box({540, 1400, 20, 20}, {0, 0, 0, 0.5f});  // a few pixels, above it
     Image shot = platform_.CaptureNow();
     EXPECT_TRUE(Near(Px(shot, 50, 100), {128, 128, 128, 255}, 3));
     EXPECT_TRUE(Near(Px(shot, 50, 300), {255, 255, 255, 255}));
     EXPECT_TRUE(Near(Px(shot, 101, 22 + 261), {128, 128, 128, 255}, 3));
+}
+
+TEST_F(OffscreenCanvas, AGlowUnderACanvasShowsOverItsRectangleAndNotInTheWorld) {
+    GameObject* o = GameObject::Create("sparkle", &canvas_->transform());
+    RectTransform* rt = RectTransform::Of(*o);
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetSizeDelta({540, 960});
+    rt->SetAnchoredPosition({0, 0});
+    o->AddComponent<ParticleSystemRenderer>()->material =
+        Material{"themes/meadow/solid", {1, 1, 1, 1}};
+    std::vector<const ParticleSystemRenderer*> glows;
+    EXPECT_TRUE(CollectWorldDrawables(&glows).empty());
+    EXPECT_EQ(glows.size(), 1u);
+    Image shot = platform_.CaptureNow();
+    // The lower-left quarter of the canvas, which starts 22 px up: about 100 x 178 px.
+    EXPECT_TRUE(Near(Px(shot, 50, 100), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(Px(shot, 150, 300), {0, 0, 0, 255}));
+}
+
+TEST_F(OffscreenCanvas, ALabelWhoseTextOrBoxChangesIsLaidOutAgain) {
+    GameObject* o = GameObject::Create("label", &canvas_->transform());
+    RectTransform* rt = RectTransform::Of(*o);
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({0, 0});
+    auto* label = o->AddComponent<Text>();
+    label->text = "Tollgrove";
+    label->fontSize = 150;
+    label->alignment = TextAnchor::MiddleLeft;
+    label->color = {1, 1, 0, 1};
+    label->raycastTarget = false;
+    auto inked = [&](int fromX) {
+        Image shot = platform_.CaptureNow();
+        int n = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = fromX; x < 200; ++x) n += Px(shot, x, y).r > 200;
+        return n;
+    };
+    const int word = inked(0);
+    ASSERT_GT(word, 30);
+    label->text = "I";
+    EXPECT_LT(inked(0), word / 3);
+    label->text = "Tollgrove";
+    EXPECT_EQ(inked(0), word);
+    label->alignment = TextAnchor::MiddleRight;  // the same text, placed again
+    EXPECT_GT(inked(100), inked(0) / 2);
 }
 
 TEST_F(OffscreenCanvas, ALabelDrawsItsTextInItsColour) {

@@ -150,11 +150,6 @@ def pill(w, h, name, lip=None):
     return raised(0, 0, w, h, h * 0.42, f, d, l, lip)
 
 
-def lifted(body_fn, face, dark, drop=5):
-    """A flat glyph with its darker self under it, the way board pieces show depth."""
-    return place(body_fn(dark), 0, drop) + body_fn(face)
-
-
 # ---------------------------------------------------------------------------------------------
 # Lettering: glyphs as strokes in a 100-high box, drawn with a dark edge under a light face
 # ---------------------------------------------------------------------------------------------

@@ -232,6 +232,8 @@ void SdlPlatform::Run() {
         if (shotAsked) {
             std::optional<Image> shot = TakeCapture();
             std::string error;
+            std::error_code ignored;
+            std::filesystem::remove(shotFile, ignored);  // a screenshot keeps no backup
             if (!shot || !SavePng(*shot, shotFile, &error))
                 Debug::LogError(std::string("Screenshot: cannot write ") + shotFile + ": " +
                                 (shot ? error : "no frame was drawn"));

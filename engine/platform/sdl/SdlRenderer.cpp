@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -91,6 +93,27 @@ SDL_FRect TurnedQuarters(const SDL_FRect& r, Vector2 about, int quarters) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
+// What a component's class is to the canvas drawing, found once per class: a dynamic cast per
+// graphic and frame is a good part of a long menu's frame.
+enum class Kind { Image, Label, Mask, Other };
+Kind KindOf(const Component& c) {
+    static std::unordered_map<const std::type_info*, Kind> known;
+    const std::type_info* type = &typeid(c);
+    auto it = known.find(type);
+    if (it != known.end()) return it->second;
+    const Kind k = dynamic_cast<const UIImage*>(&c) ? Kind::Image
+                   : dynamic_cast<const Text*>(&c)  ? Kind::Label
+                   : dynamic_cast<const Mask*>(&c)  ? Kind::Mask
+                                                    : Kind::Other;
+    return known.emplace(type, k).first->second;
+}
+
+const Mask* MaskOf(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (KindOf(*c) == Kind::Mask) return static_cast<const Mask*>(c.get());
+    return nullptr;
+}
+
 SDL_RendererFlip Flip(bool x, bool y) {
     return static_cast<SDL_RendererFlip>((x ? SDL_FLIP_HORIZONTAL : 0) |
                                          (y ? SDL_FLIP_VERTICAL : 0));
@@ -132,6 +155,14 @@ void SdlRenderer::Blit(const WorldBlit& b) {
         SDL_RenderCopy(renderer_, b.texture, nullptr, &b.rect);
 }
 
+void SdlRenderer::Clear(Color background) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b),
+                           255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderer::SubmitWorld(int width, int height, Color background) {
     // Most of a board stands still from frame to frame (its ground above all): the copies that
     // are the same as the last frame's, from the first on, are drawn once into a picture that
@@ -155,11 +186,7 @@ void SdlRenderer::SubmitWorld(int width, int height, Color background) {
                 savedHeight_ = height;
             }
             if (saved_ && SDL_SetRenderTarget(renderer_, saved_) == 0) {
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g),
-                                       Byte(background.b), 255);
-                SDL_RenderClear(renderer_);
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                Clear(background);
                 for (std::size_t i = 0; i < same; ++i) Blit(blits_[i]);
                 SDL_SetRenderTarget(renderer_, nullptr);
                 savedCount_ = same;
@@ -170,9 +197,12 @@ void SdlRenderer::SubmitWorld(int width, int height, Color background) {
     }
     std::size_t first = 0;
     if (savedCount_ > 0) {
+        // The saved picture has the background in it and covers the whole target.
         SDL_SetTextureBlendMode(saved_, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(renderer_, saved_, nullptr, nullptr);
         first = savedCount_;
+    } else {
+        Clear(background);
     }
     savedUsed_ = first;
     for (std::size_t i = first; i < blits_.size(); ++i) Blit(blits_[i]);
@@ -186,12 +216,10 @@ void SdlRenderer::DrawFrame(int width, int height) {
     canvasGlows_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     Camera* camera = Engine::Exists() ? Camera::main() : nullptr;
-    Color bg = camera ? camera->backgroundColor : Color::black();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    if (camera) DrawWorld(*camera, width, height);
+    if (camera)
+        DrawWorld(*camera, width, height);  // clears to the camera's background itself
+    else
+        Clear(Color::black());
     DrawCanvases(width, height);
     SDL_RenderSetClipRect(renderer_, nullptr);
     for (auto it = firstSeen_.begin(); it != firstSeen_.end();)
@@ -199,6 +227,8 @@ void SdlRenderer::DrawFrame(int width, int height) {
 
     textures_.EndFrame();
     if (frame_ % 60 == 0) {
+        for (auto it = layouts_.begin(); it != layouts_.end();)
+            it = frame_ - it->second.lastUsed > 60 ? layouts_.erase(it) : std::next(it);
         for (auto it = solids_.begin(); it != solids_.end();) {
             if (frame_ - it->second.lastUsed > 600) {
                 SDL_DestroyTexture(it->second.texture);
@@ -342,7 +372,7 @@ void SdlRenderer::DrawCanvases(int width, int height) {
         const Vector2 offset = canvas->letterboxOffset();
         for (Graphic* g : canvas->GraphicsInDrawOrder()) {
             if (!g->isActiveAndEnabled()) continue;
-            auto* mask = g->GetComponent<Mask>();
+            const Mask* mask = MaskOf(*g->gameObject());
             if (mask && mask->isActiveAndEnabled() && !mask->showMaskGraphic) continue;
             std::optional<Rect> clip = g->ClipRect();
             visible_ = {0, 0, width, height};
@@ -356,11 +386,19 @@ void SdlRenderer::DrawCanvases(int width, int height) {
             } else {
                 SDL_RenderSetClipRect(renderer_, nullptr);
             }
-            if (auto* image = dynamic_cast<UIImage*>(g))
-                DrawImage(*image, scale, offset, height);
-            else if (auto* text = dynamic_cast<Text*>(g))
-                DrawText(*text, scale, offset, height);
+            switch (KindOf(*g)) {
+                case Kind::Image:
+                    DrawImage(static_cast<const UIImage&>(*g), scale, offset, height);
+                    break;
+                case Kind::Label:
+                    DrawText(static_cast<const Text&>(*g), scale, offset, height);
+                    break;
+                case Kind::Mask:
+                case Kind::Other:
+                    break;
+            }
         }
+        if (!canvasGlows_.empty()) DrawCanvasGlows(*canvas, scale, offset, width, height);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -584,30 +622,58 @@ void SdlRenderer::DrawText(const Text& label, float scale, Vector2 offset, int h
     const bool labelItalic =
         label.fontStyle == FontStyle::Italic || label.fontStyle == FontStyle::BoldAndItalic;
 
-    std::vector<TTF_Font*> fonts;
-    for (const TextRun& run : runs) {
-        int px = static_cast<int>(
-            std::lround((run.fontSize > 0 ? run.fontSize : label.fontSize) * scale));
-        fonts.push_back(fonts_->Get(label.font, FontLanguageFor(run.text, gameLanguage), px,
-                                    run.bold || labelBold, run.italic || labelItalic));
-    }
-    auto width = [&](const std::string& s, int run) -> float {
-        int w = 0, h = 0;
-        if (!fonts[run] || TTF_SizeUTF8(fonts[run], s.c_str(), &w, &h) != 0) return 0;
-        return static_cast<float>(w);
-    };
-    auto metrics = [&](int run) -> RunMetrics {
-        if (!fonts[run]) return {};
-        return {static_cast<float>(TTF_FontAscent(fonts[run])),
-                static_cast<float>(-TTF_FontDescent(fonts[run])),
-                static_cast<float>(TTF_FontLineSkip(fonts[run]))};
-    };
     const Rect r = label.rectTransform()->WorldRect();
     const SDL_FRect box = CanvasRectToTarget(r, scale, offset, height);
     // Text may spill a little outside its box; a whole box away from the visible part is out.
     if (!Shows({box.x - box.w, box.y - box.h, box.w * 3, box.h * 3})) return;
-    TextBox layoutBox{box.w, box.h, label.alignment, label.lineSpacing};
-    for (const PlacedText& p : LayoutText(runs, layoutBox, width, metrics)) {
+
+    // Laying text out measures every word through the font: a label whose text, fonts and box
+    // are those of the last frame keeps the last frame's layout.
+    TextLayoutEntry& cached = layouts_[&label];
+    cached.lastUsed = frame_;
+    const bool same = cached.text == label.text && cached.language == gameLanguage &&
+                      cached.font == label.font && cached.fontSize == label.fontSize &&
+                      cached.style == label.fontStyle && cached.scale == scale &&
+                      cached.boxWidth == box.w && cached.boxHeight == box.h &&
+                      cached.alignment == label.alignment &&
+                      cached.lineSpacing == label.lineSpacing && cached.runs == runs.size();
+    if (!same) {
+        std::vector<TTF_Font*> fonts;
+        for (const TextRun& run : runs) {
+            int px = static_cast<int>(
+                std::lround((run.fontSize > 0 ? run.fontSize : label.fontSize) * scale));
+            fonts.push_back(fonts_->Get(label.font, FontLanguageFor(run.text, gameLanguage), px,
+                                        run.bold || labelBold, run.italic || labelItalic));
+        }
+        auto width = [&](const std::string& s, int run) -> float {
+            int w = 0, h = 0;
+            if (!fonts[run] || TTF_SizeUTF8(fonts[run], s.c_str(), &w, &h) != 0) return 0;
+            return static_cast<float>(w);
+        };
+        auto metrics = [&](int run) -> RunMetrics {
+            if (!fonts[run]) return {};
+            return {static_cast<float>(TTF_FontAscent(fonts[run])),
+                    static_cast<float>(-TTF_FontDescent(fonts[run])),
+                    static_cast<float>(TTF_FontLineSkip(fonts[run]))};
+        };
+        TextBox layoutBox{box.w, box.h, label.alignment, label.lineSpacing};
+        cached = {label.text,
+                  gameLanguage,
+                  label.font,
+                  label.fontSize,
+                  label.fontStyle,
+                  scale,
+                  box.w,
+                  box.h,
+                  label.alignment,
+                  label.lineSpacing,
+                  runs.size(),
+                  fonts,
+                  LayoutText(runs, layoutBox, width, metrics),
+                  frame_};
+    }
+    const std::vector<TTF_Font*>& fonts = cached.fonts;
+    for (const PlacedText& p : cached.placed) {
         TTF_Font* font = fonts[p.run];
         if (!font || p.text.empty()) continue;
         SDL_Texture* t = TextTexture(p.text, font, 0);

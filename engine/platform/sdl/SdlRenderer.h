@@ -7,13 +7,16 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/platform/sdl/ArtLibrary.h"
 #include "engine/platform/sdl/FontLibrary.h"
+#include "engine/platform/sdl/TextLayout.h"
 #include "engine/platform/sdl/TextureCache.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 class Camera;
@@ -78,11 +81,11 @@ private:
     };
     void DrawWorld(const Camera& camera, int width, int height);
     void SubmitWorld(int width, int height, Color background);
+    void Clear(Color background);
     // A glow's size factor and colour this frame: a burst grows and fades, a steady glow
     // pulses, each from the frame it first showed.
     float GlowMotion(const ParticleSystemRenderer& glow, double now, Color& color);
-    void DrawCanvasGlows(const Canvas& canvas, float scale, Vector2 offset, int width,
-                         int height);
+    void DrawCanvasGlows(const Canvas& canvas, float scale, Vector2 offset, int width, int height);
     void Blit(const WorldBlit& b);
     void DrawCanvases(int width, int height);
     void DrawImage(const UIImage& image, float scale, Vector2 offset, int height);
@@ -112,6 +115,20 @@ private:
     };
     std::map<std::pair<std::string, TTF_Font*>, TextEntry> texts_;
     std::map<std::tuple<Uint32, int, int>, TextEntry> solids_;  // plain colours by colour, size
+    // A label's layout, with everything it was made from: reused while that stays the same.
+    struct TextLayoutEntry {
+        std::string text, language, font;
+        int fontSize = 0;
+        FontStyle style = FontStyle::Normal;
+        float scale = 0, boxWidth = 0, boxHeight = 0;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        float lineSpacing = 0;
+        std::size_t runs = 0;
+        std::vector<TTF_Font*> fonts;
+        std::vector<PlacedText> placed;
+        long long lastUsed = 0;
+    };
+    std::unordered_map<const Text*, TextLayoutEntry> layouts_;
     long long frame_ = 0;
     SDL_Rect visible_{};  // the target's part the graphic being drawn may reach (its mask)
     // The world's copies of this frame and the last, and a picture of the first `saved_` of

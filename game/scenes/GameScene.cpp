@@ -80,7 +80,8 @@ struct SquareKind {
 };
 
 Material KeyMaterial(int key, int which) {
-    static const Color tints[4] = {{1, 0.85f, 0.2f}, {0.3f, 0.8f, 1}, {1, 0.45f, 0.7f}, {0.6f, 1, 0.4f}};
+    static const Color tints[4] = {
+        {1, 0.85f, 0.2f}, {0.3f, 0.8f, 1}, {1, 0.45f, 0.7f}, {0.6f, 1, 0.4f}};
     Color c = tints[(key - 1) % 4];
     c.a = 0;
     return {which == 1 ? "effects/key_shine" : "effects/key_dust", c};
@@ -98,15 +99,17 @@ void AddBounce(GameObject& square, GameObject& bouncer) {
         animator->OnTrigger("BounceDown",
                             AnimatorTween::LocalScale(*part, kPressedScale, kBounceDownSeconds),
                             layer);
-        animator->OnTrigger("BounceUp",
-                            AnimatorTween::LocalScale(*part, Vector3::one(), kBounceUpSeconds),
-                            layer);
+        animator->OnTrigger(
+            "BounceUp", AnimatorTween::LocalScale(*part, Vector3::one(), kBounceUpSeconds), layer);
         Handle<Transform> target(part);
-        animator->OnTrigger("Bounce", AnimatorTween::Custom(kKeyBounceSeconds, [target](float t) {
-                                if (!target) return;
-                                float s = 1 + kKeyBounceGrowth * std::sin(3.14159265f * t);
-                                target->localScale = t >= 1 ? Vector3::one() : Vector3{s, s, 1};
-                            }),
+        animator->OnTrigger("Bounce",
+                            AnimatorTween::Custom(
+                                kKeyBounceSeconds,
+                                [target](float t) {
+                                    if (!target) return;
+                                    float s = 1 + kKeyBounceGrowth * std::sin(3.14159265f * t);
+                                    target->localScale = t >= 1 ? Vector3::one() : Vector3{s, s, 1};
+                                }),
                             layer);
     }
 }
@@ -114,121 +117,129 @@ void AddBounce(GameObject& square, GameObject& bouncer) {
 // One template per square kind, all with the same children so that the board and the squares
 // can address them by index (see SquareChild).
 Prefab SquareTemplate(const SquareKind& kind) {
-    return Prefab{"Square_" + kind.name, [kind](GameObject& root) {
-        root.layer = LayerMask::NameToLayer(kSquareLayer);
-        root.tag = kSquareTag;
-        Picture(root, ThemeSprite("square_" + kind.name), true, kGroundSortingLayer);
-        auto* box = root.AddComponent<BoxCollider2D>();
-        box->size = {kOpenTouchBox, kOpenTouchBox};
-        if (kind.blue) box->size = {1, 1};
-        box->SetEnabled(false);  // switched on when the board is set up
+    return Prefab{
+        "Square_" + kind.name, [kind](GameObject& root) {
+            root.layer = LayerMask::NameToLayer(kSquareLayer);
+            root.tag = kSquareTag;
+            Picture(root, ThemeSprite("square_" + kind.name), true, kGroundSortingLayer);
+            auto* box = root.AddComponent<BoxCollider2D>();
+            box->size = {kOpenTouchBox, kOpenTouchBox};
+            if (kind.blue) box->size = {1, 1};
+            box->SetEnabled(false);  // switched on when the board is set up
 
-        // Child 0: three grass variants, each with its dirt (child 0) and trimmed edges; all off
-        // until the dressing picks a variant and the borders it needs.
-        GameObject* grass = Child(root, "GrassTiles");
-        for (int v = 1; v <= 3; ++v) {
-            GameObject* tile = Child(*grass, "GrassTile" + std::to_string(v));
-            Picture(*tile, {}, false, kGroundSortingLayer);
-            for (const char* edge : {"Bottom", "Left", "Right", "Top"}) {
-                GameObject* e = Child(*tile, edge, false);
-                Picture(*e, {}, true, kGroundSortingLayer);
-                const std::string side = edge;
-                if (side == "Left") e->transform().localEulerAngles = {0, 0, 90};
-                if (side == "Right") e->transform().localEulerAngles = {0, 0, -90};
+            // Child 0: three grass variants, each with its dirt (child 0) and trimmed edges; all
+            // off until the dressing picks a variant and the borders it needs.
+            GameObject* grass = Child(root, "GrassTiles");
+            for (int v = 1; v <= 3; ++v) {
+                GameObject* tile = Child(*grass, "GrassTile" + std::to_string(v));
+                Picture(*tile, {}, false, kGroundSortingLayer);
+                for (const char* edge : {"Bottom", "Left", "Right", "Top"}) {
+                    GameObject* e = Child(*tile, edge, false);
+                    Picture(*e, {}, true, kGroundSortingLayer);
+                    const std::string side = edge;
+                    if (side == "Left") e->transform().localEulerAngles = {0, 0, 90};
+                    if (side == "Right") e->transform().localEulerAngles = {0, 0, -90};
+                }
             }
-        }
 
-        // Child 1: the start sign, the end post, or the holder of the house, which the reveal
-        // shows after its square has grown in.
-        const bool house = kind.red || kind.green;
-        GameObject* display = Child(root, house ? "House" : "Display", !house);
-        if (kind.start) Picture(*Child(*display, "StartSign"));
-        GameObject* endPost = nullptr;
-        if (kind.end) {
-            endPost = Child(*display, "EndPost");
-            Picture(*endPost);
-        }
+            // Child 1: the start sign, the end post, or the holder of the house, which the reveal
+            // shows after its square has grown in.
+            const bool house = kind.red || kind.green;
+            GameObject* display = Child(root, house ? "House" : "Display", !house);
+            if (kind.start) Picture(*Child(*display, "StartSign"));
+            GameObject* endPost = nullptr;
+            if (kind.end) {
+                endPost = Child(*display, "EndPost");
+                Picture(*endPost);
+            }
 
-        // Child 2: the key with its shadow, the water, the start tile, or the markers' holder.
-        GameObject* piece = Child(root, kind.coin     ? "coin"
-                                        : kind.orange ? "Water"
-                                        : kind.start  ? "StartTile"
-                                                      : "Markers");
-        SpriteRenderer* startTile = nullptr;
-        if (kind.coin) {
-            Picture(*piece);  // takes the row order at creation; the key and shadow follow it
-            Picture(*Child(*piece, "Key"));
-            Picture(*Child(*piece, "KeyShadow"));
-        } else if (kind.orange) {
-            Picture(*Child(*piece, "WaterArt"), {}, true, kGroundSortingLayer);
-        } else if (kind.start) {
-            startTile = Picture(*Child(*piece, "StartRoad"));
-        }
+            // Child 2: the key with its shadow, the water, the start tile, or the markers' holder.
+            GameObject* piece = Child(root, kind.coin     ? "coin"
+                                            : kind.orange ? "Water"
+                                            : kind.start  ? "StartTile"
+                                                          : "Markers");
+            SpriteRenderer* startTile = nullptr;
+            if (kind.coin) {
+                Picture(*piece);  // takes the row order at creation; the key and shadow follow it
+                Picture(*Child(*piece, "Key"));
+                Picture(*Child(*piece, "KeyShadow"));
+            } else if (kind.orange) {
+                Picture(*Child(*piece, "WaterArt"), {}, true, kGroundSortingLayer);
+            } else if (kind.start) {
+                startTile = Picture(*Child(*piece, "StartRoad"));
+            }
 
-        Material startGlow{"effects/start_glow", {0.6f, 1, 1, 0}};
-        Material endGlow{"effects/end_glow", {1, 0.9f, 0.4f, 0}};
-        if (kind.start) Glow(root, "StartEffect", startGlow);
-        else if (kind.end) Glow(root, "EndEffect", endGlow);
-        else if (kind.secret > 0) Glow(root, "SecretEffect", {"effects/secret", {1, 0.5f, 1, 1}});
-        else Child(root, kind.orange ? "Markers" : "Effect3");
+            Material startGlow{"effects/start_glow", {0.6f, 1, 1, 0}};
+            Material endGlow{"effects/end_glow", {1, 0.9f, 0.4f, 0}};
+            if (kind.start)
+                Glow(root, "StartEffect", startGlow);
+            else if (kind.end)
+                Glow(root, "EndEffect", endGlow);
+            else if (kind.secret > 0)
+                Glow(root, "SecretEffect", {"effects/secret", {1, 0.5f, 1, 1}});
+            else
+                Child(root, kind.orange ? "Markers" : "Effect3");
 
-        if (kind.coin) {
-            GameObject* keyEffect = Child(root, "KeyEffect", false);
-            Glow(*keyEffect, "Sun_Shines_03", KeyMaterial(1, 1))->SetActive(true);
-            Glow(*keyEffect, "Dust_01", KeyMaterial(1, 2))->SetActive(true);
-        } else {
-            Child(root, "Effect4");
-        }
-        if (kind.secret > 0) Glow(root, "SecretEffect2", {"effects/secret_sparkle", {1, 1, 1, 1}});
-        else Child(root, "Effect5");
+            if (kind.coin) {
+                GameObject* keyEffect = Child(root, "KeyEffect", false);
+                Glow(*keyEffect, "Sun_Shines_03", KeyMaterial(1, 1))->SetActive(true);
+                Glow(*keyEffect, "Dust_01", KeyMaterial(1, 2))->SetActive(true);
+            } else {
+                Child(root, "Effect4");
+            }
+            if (kind.secret > 0)
+                Glow(root, "SecretEffect2", {"effects/secret_sparkle", {1, 1, 1, 1}});
+            else
+                Child(root, "Effect5");
 
-        GameObject* roadObject = Child(root, "Road");
-        SpriteRenderer* roadRenderer = Picture(*roadObject, {}, false);
-        Child(root, kDebriAnchor);
-        AddBounce(root, *Child(root, "Bounce"));
+            GameObject* roadObject = Child(root, "Road");
+            SpriteRenderer* roadRenderer = Picture(*roadObject, {}, false);
+            Child(root, kDebriAnchor);
+            AddBounce(root, *Child(root, "Bounce"));
 
-        auto* s = root.AddComponent<SquareMechanics>();
-        s->start = kind.start;
-        s->end = kind.end;
-        s->blueSquare = kind.blue;
-        s->blackSquare = kind.black;
-        s->orangeSquare = kind.orange;
-        s->greenSquare = kind.green;
-        s->redSquare = kind.red;
-        s->coinSquare = kind.coin;
-        s->blankSquare = kind.blank;
-        s->isSecret = kind.secret;
-        s->road = kind.start ? startTile : roadRenderer;
-        s->endGraphic = endPost;
-        s->startMaterial = startGlow;
-        s->endMaterial = endGlow;
-        s->keyMaterial1 = s->keyMaterial1_key1 = KeyMaterial(1, 1);
-        s->keyMaterial2 = s->keyMaterial2_key1 = KeyMaterial(1, 2);
-        s->keyMaterial1_key2 = KeyMaterial(2, 1);
-        s->keyMaterial2_key2 = KeyMaterial(2, 2);
-        s->keyMaterial1_key3 = KeyMaterial(3, 1);
-        s->keyMaterial2_key3 = KeyMaterial(3, 2);
-        s->keyMaterial1_key4 = KeyMaterial(4, 1);
-        s->keyMaterial2_key4 = KeyMaterial(4, 2);
-        Sprite cross = ThemeSprite("hint_x");
-        s->hintX = Prefab{"HintX", [cross](GameObject& m) {
-                              m.AddComponent<SpriteRenderer>()->sprite = cross;
-                          }};
-        s->hintX_fade = Prefab{"HintXFade", [cross](GameObject& m) {
-                                   auto* r = m.AddComponent<SpriteRenderer>();
-                                   r->sprite = cross;
-                                   r->color.a = 0.8f;
-                               }};
+            auto* s = root.AddComponent<SquareMechanics>();
+            s->start = kind.start;
+            s->end = kind.end;
+            s->blueSquare = kind.blue;
+            s->blackSquare = kind.black;
+            s->orangeSquare = kind.orange;
+            s->greenSquare = kind.green;
+            s->redSquare = kind.red;
+            s->coinSquare = kind.coin;
+            s->blankSquare = kind.blank;
+            s->isSecret = kind.secret;
+            s->road = kind.start ? startTile : roadRenderer;
+            s->endGraphic = endPost;
+            s->startMaterial = startGlow;
+            s->endMaterial = endGlow;
+            s->keyMaterial1 = s->keyMaterial1_key1 = KeyMaterial(1, 1);
+            s->keyMaterial2 = s->keyMaterial2_key1 = KeyMaterial(1, 2);
+            s->keyMaterial1_key2 = KeyMaterial(2, 1);
+            s->keyMaterial2_key2 = KeyMaterial(2, 2);
+            s->keyMaterial1_key3 = KeyMaterial(3, 1);
+            s->keyMaterial2_key3 = KeyMaterial(3, 2);
+            s->keyMaterial1_key4 = KeyMaterial(4, 1);
+            s->keyMaterial2_key4 = KeyMaterial(4, 2);
+            Sprite cross = ThemeSprite("hint_x");
+            s->hintX = Prefab{"HintX", [cross](GameObject& m) {
+                                  m.AddComponent<SpriteRenderer>()->sprite = cross;
+                              }};
+            s->hintX_fade = Prefab{"HintXFade", [cross](GameObject& m) {
+                                       auto* r = m.AddComponent<SpriteRenderer>();
+                                       r->sprite = cross;
+                                       r->color.a = 0.8f;
+                                   }};
 
-        // The themed pieces fetch their pictures from the equipped theme when the square starts.
-        root.AddComponent<Grass_Theme>();
-        if (kind.orange) root.AddComponent<Water_Theme>();
-        if (kind.coin) root.AddComponent<Key_Theme>();
-        if (kind.start) root.AddComponent<Start_Theme>();
-        if (kind.end) root.AddComponent<End_Theme>();
-        if (kind.green) root.AddComponent<BlueHouses_Theme>();
-        if (kind.red) root.AddComponent<RedHouses_Theme>();
-    }};
+            // The themed pieces fetch their pictures from the equipped theme when the square
+            // starts.
+            root.AddComponent<Grass_Theme>();
+            if (kind.orange) root.AddComponent<Water_Theme>();
+            if (kind.coin) root.AddComponent<Key_Theme>();
+            if (kind.start) root.AddComponent<Start_Theme>();
+            if (kind.end) root.AddComponent<End_Theme>();
+            if (kind.green) root.AddComponent<BlueHouses_Theme>();
+            if (kind.red) root.AddComponent<RedHouses_Theme>();
+        }};
 }
 
 SquareKind KindFor(puzzle::Kind kind) {
@@ -236,14 +247,30 @@ SquareKind KindFor(puzzle::Kind kind) {
     SquareKind k;
     k.name = std::string(puzzle::KindName(puzzle::GameKind(kind)));
     switch (puzzle::GameKind(kind)) {
-        case Kind::Start: k.start = k.blue = true; break;
-        case Kind::End: k.end = k.blue = true; break;
-        case Kind::Water: k.black = k.orange = true; break;
-        case Kind::Green: k.green = true; break;
-        case Kind::Red: k.red = true; break;
-        case Kind::Key: k.black = k.coin = true; break;
-        case Kind::Blank: k.black = k.blank = true; break;
-        default: k.black = true; break;  // open ground, with or without a secret
+        case Kind::Start:
+            k.start = k.blue = true;
+            break;
+        case Kind::End:
+            k.end = k.blue = true;
+            break;
+        case Kind::Water:
+            k.black = k.orange = true;
+            break;
+        case Kind::Green:
+            k.green = true;
+            break;
+        case Kind::Red:
+            k.red = true;
+            break;
+        case Kind::Key:
+            k.black = k.coin = true;
+            break;
+        case Kind::Blank:
+            k.black = k.blank = true;
+            break;
+        default:
+            k.black = true;
+            break;  // open ground, with or without a secret
     }
     k.secret = puzzle::SecretNumber(kind);
     return k;
@@ -297,6 +324,7 @@ void AddSharedInstances() {
     FillThemeCatalogue(*GameObject::Create("ThemeManager")->AddComponent<ThemeManager>());
     shell_interface::AddShellObjects();
     profile_interface::AddProfileSharedInstances();
+    help_interface::AddServiceInstances();
 }
 
 void BuildGameScene() {

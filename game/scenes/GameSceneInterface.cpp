@@ -19,19 +19,19 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/board/CreateBoard.h"
-#include "game/menus/LevelsMenuCommand.h"
-#include "game/scenes/HelpInterface.h"
-#include "game/scenes/ShellInterface.h"
-#include "game/shell/HandBobble3.h"
 #include "game/board/ReplayGame.h"
 #include "game/board/ReultsHeader.h"
 #include "game/localisation/TextLocaliserUI.h"
+#include "game/menus/LevelsMenuCommand.h"
 #include "game/rewards/CoinTotal.h"
 #include "game/rewards/FloatingTextMechanics.h"
 #include "game/rewards/PrizeWheelArrowMechanics.h"
 #include "game/rewards/PrizeWheelMechanics.h"
 #include "game/rewards/SpinAgain_AdManager.h"
+#include "game/scenes/HelpInterface.h"
+#include "game/scenes/ShellInterface.h"
 #include "game/shell/BlinkingText.h"
+#include "game/shell/HandBobble3.h"
 
 using namespace engine;
 
@@ -389,15 +389,14 @@ void BuildGameInterface(CreateBoard& board) {
 
     // The help pages, the hint button and the debug controls.
     help_interface::BuildHelpMenu(board, *canvas);
-    // The hint button is not in the scene yet: the results screen's advert pacing and the hint
-    // button's own reset of the session counter still have to be reconciled.
-    Hint_AdManager* hint = nullptr;
+    Hint_AdManager* hint = help_interface::BuildHintButton(board, *canvas, bank);
     help_interface::BuildDebugButtons(board, *canvas);
 
     // The pointing hands the board offers after every second mistake: the question-mark one in
     // block 1. They point at the hint button and stop once two hints were given.
     auto hints = help_interface::HintCounterOf(hint);
-    board.helpingHand = shell_interface::BuildHelpingHand(*canvas, {-215, 700}, hints)->gameObject();
+    board.helpingHand =
+        shell_interface::BuildHelpingHand(*canvas, {-215, 700}, hints)->gameObject();
     HandBobble3* questionMark = shell_interface::BuildHelpingHand(*canvas, {-215, 700}, hints);
     questionMark->gameObject()->name = "HelpingHand_Query";
     board.helpingHand_questionmark = questionMark->gameObject();

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/board/CreateBoard.h"
+#include "game/localisation/TextLocaliserUI.h"
 #include "game/menus/PurchaseDailyBlock.h"
 #include "game/profile/AchievementsCommand.h"
 #include "game/profile/CloudGameServices.h"
@@ -50,11 +51,17 @@ constexpr Vector2 kRoundButtonSize{150, 150}, kIconSize{96, 96};
 
 constexpr Vector2 kMenuSize{960, 1320};
 constexpr Vector2 kMenuOpenPlace{0, 0}, kMenuClosedPlace{0, 1700};
-constexpr Vector2 kSlideshowPlace{0, 60}, kSlideSize{800, 600};
+constexpr Vector2 kSlideshowPlace{0, 110}, kSlideSize{800, 600};
 constexpr Vector2 kPageIconPlace{0, 470}, kPageIconSize{120, 120};
 constexpr Vector2 kBackPlace{-360, -500}, kForwardPlace{360, -500};
 constexpr Vector2 kClosePlace{400, 580}, kCloseSize{130, 130};
 constexpr int kSlidesPerPage = 3;
+// A page's title under its slideshow and its rule in a few words above the arrows' strip.
+constexpr Vector2 kPageTitlePlace{0, -245}, kPageTitleSize{860, 80};
+constexpr Vector2 kPageTextPlace{0, -365}, kPageTextSize{860, 150};
+constexpr int kPageTitleFontSize = 60, kPageTextFontSize = 38;
+// The panel's ink: the dark slate of the board's labels.
+constexpr Color kPageInk{66 / 255.0f, 81 / 255.0f, 90 / 255.0f, 1};
 
 constexpr Vector2 kAutoWinPlace{430, 640}, kDebugHintPlace{430, 480}, kDebugButtonSize{140, 140};
 
@@ -108,6 +115,17 @@ Button* MakeButton(GameObject& parent, const std::string& name, Vector2 place, V
     return button;
 }
 
+Text* PageLabel(GameObject& page, const std::string& name, Vector2 place, Vector2 size,
+               int fontSize, const std::string& key) {
+    auto* label = Widget(page, name, place, size)->AddComponent<Text>();
+    label->fontSize = fontSize;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->color = kPageInk;
+    label->raycastTarget = false;
+    LocaliseLabel(*label, key);
+    return label;
+}
+
 template <class T>
 void OnClick(Button& button, T* component, void (T::*method)()) {
     Handle<T> h(component);
@@ -136,6 +154,12 @@ GameObject* BuildPage(GameObject& menu, int index) {
         looping->images.emplace_back(slide);
     }
     if (index != HelpMenuMechanics::kLastPage) icon();
+    const std::string n = std::to_string(index);
+    PageLabel(*page, "PageTitle", kPageTitlePlace, kPageTitleSize, kPageTitleFontSize,
+              "helpMenu_title_" + n)
+        ->fontStyle = FontStyle::Bold;
+    PageLabel(*page, "PageText", kPageTextPlace, kPageTextSize, kPageTextFontSize,
+              "helpMenu_text_" + n);
     return page;
 }
 
@@ -190,8 +214,9 @@ HelpMenuMechanics* BuildHelpMenu(CreateBoard& board, GameObject& canvas) {
                               "ui/button/round_cream", "ui/icon/arrow_left");
     Button* forward = MakeButton(*menuObject, kHelpForwardButton, kForwardPlace, kRoundButtonSize,
                                  "ui/button/round_cream", "ui/icon/arrow_right");
+    // The close icon is a round button of its own.
     Button* close =
-        MakeButton(*menuObject, kHelpCloseButton, kClosePlace, kCloseSize, "", "ui/icon/close");
+        MakeButton(*menuObject, kHelpCloseButton, kClosePlace, kCloseSize, "ui/icon/close");
 
     menu->backButton = back;
     menu->forwardButton = forward;
@@ -216,6 +241,7 @@ Hint_AdManager* BuildHintButton(CreateBoard& board, GameObject& canvas, CoinTota
     auto* label = labelObject->AddComponent<Text>();
     label->fontSize = 52;
     label->alignment = TextAnchor::MiddleCenter;
+    LocaliseLabel(*label, "hintButton_label");
 
     auto* hint = o->AddComponent<Hint_AdManager>();
     hint->gameId = game_scene::kAdvertsGameId;

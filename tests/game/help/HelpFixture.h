@@ -20,26 +20,6 @@
 
 namespace helptest {
 
-// The board scene as the game will have it once the help pieces are part of it: the scene's
-// own bare help object gives way to the menu the help interface builds, and the hint button is
-// added where the scene has none.
-inline constexpr const char* kHelpScene = "HelpGame";
-
-inline void AddHelpPieces() {
-    CreateBoard* board = engine::FindObjectOfType<CreateBoard>(true);
-    engine::GameObject* canvas = engine::FindGameObject(game_scene::kInterfaceCanvas, true);
-    if (!board || !canvas) return;
-    HelpMenuMechanics* menu = board->helpMenu.get();
-    if (!menu || menu->groups.empty()) {
-        if (menu) menu->gameObject()->SetActive(false);
-        help_interface::BuildHelpMenu(*board, *canvas);
-    }
-    if (!board->hintButton || !board->hintButton->GetComponent<Hint_AdManager>())
-        help_interface::BuildHintButton(*board, *canvas);
-    if (!engine::FindGameObject(help_interface::kAutoWinButton, true))
-        help_interface::BuildDebugButtons(*board, *canvas);
-}
-
 class HelpTest : public resultstest::ResultsTest {
 protected:
     double startedAt = 0;
@@ -47,10 +27,6 @@ protected:
     void SetUp() override {
         ResultsTest::SetUp();
         AddAdsDriverCommands(*driver);
-        engine->RegisterScene(kHelpScene, 50, [] {
-            game_scene::BuildGameScene();
-            AddHelpPieces();
-        });
     }
 
     // Builds the board from the rows with the selection given and notes when the scene
@@ -62,7 +38,7 @@ protected:
         Run("level " + file.string());
         Run("select " + std::to_string(scroll) + " " + std::to_string(block) + " " +
             std::to_string(level));
-        Run(std::string("scene ") + kHelpScene);
+        Run("scene Game");
         startedAt = engine::Time::timeAsDouble();
         return Board();
     }

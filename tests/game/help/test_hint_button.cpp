@@ -139,6 +139,7 @@ TEST_F(HintButton, AnotherButtonsAdvertNeitherGivesAHintNorCountsAsOne) {
 
 TEST_F(HintButton, TheSimulatedNetworksSkippedAdvertGivesTheHintAndTheDriverReachesIt) {
     online = true;
+    Data();  // the first board made the player data; the network below starts loading afresh
     help_interface::InstallOutsideServices();
     Run("ad network simulated");
     SimulatedAdverts& network = help_interface::GameAdverts();

@@ -101,10 +101,11 @@ TEST_F(ResultsScreen, NextGoesToTheFollowingLevelAndReplayToTheSameOne) {
     Open(0, 2, 3);
     WinAndWaitForResults(Straight(5));
     Step(2.3);
-    EXPECT_EQ(Ads().listenerCount(), 1) << "the spin-again button listens";
+    EXPECT_EQ(Ads().listenerCount(), 2) << "the hint and spin-again buttons listen";
     Run("click " + std::string(kReplayButton));
     Run("step 1.5");
-    EXPECT_EQ(Ads().listenerCount(), 0) << "and stops with its board";
+    EXPECT_EQ(Ads().listenerCount(), 1)
+        << "both stop with their board; the new hint button listens";
     EXPECT_EQ(LevelManager::levelManager->level, 3);
     EXPECT_EQ(Board().gameBoardWidth, 5) << "the same level on a fresh board";
     EXPECT_EQ(Board().timesCoinsGiven, 0);
@@ -192,6 +193,8 @@ TEST_F(ResultsScreen, ButtonsAnnounceAnAdvertAtMultiplesOfTheThresholdWhenOnline
 TEST_F(ResultsScreen, WithoutAHintButtonTheButtonsKeepTheirPictures) {
     WriteLevel(2, 3, {"S...E"});
     CreateBoard& board = Open(0, 2, 3);
+    Destroy(board.hintButton.get());
+    board.hintButton = nullptr;
     PlayerPrefs::SetInt("puzzlesCompletedThisSession", 5);
     WinAndWaitForResults(Straight(5));
     EXPECT_EQ(Picture(kNextButton), board.nextButton_nextLevel.key);

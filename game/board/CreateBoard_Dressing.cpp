@@ -2,6 +2,7 @@
 // square with the houses after, and the exit at the win: buttons off the top, squares shrunk.
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 #include "game/board/CreateBoard.h"
 #include "game/scenes/GameSceneContent.h"
 #include "game/squares/SquareMechanics.h"
@@ -171,6 +172,11 @@ Routine CreateBoard::HideSquare(Handle<GameObject> child) {
 }
 
 void CreateBoard::HideButtonsAndMenus() {
+    // A won board is done with its buttons: a tap on one on its way off would open the help or
+    // pay a hint over the results.
+    for (const Handle<GameObject>& b : {levelsButton, settingsButton, hintButton, helpButton})
+        if (b)
+            if (auto* button = b->GetComponent<Button>()) button->SetInteractable(false);
     StartCoroutine(HoldHideLevelsButton());
     StartCoroutine(HoldHideSettingsButton());
     StartCoroutine(HoldHideHintButton());

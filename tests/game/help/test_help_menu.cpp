@@ -178,4 +178,17 @@ TEST_F(HelpMenu, TheBoardDumpShowsTheMenusPageAndState) {
               (nlohmann::json{{"currentIndex", 4}, {"maxIndex", 4}, {"isOpen", true}}));
 }
 
+TEST_F(HelpMenu, AWonBoardsHelpAndHintButtonsTakeNoTapsOnTheirWayOff) {
+    PlayLevel(kBoard, 1, 1, 2);
+    StepUntil(1.5);
+    Drag("0,0 1,0 2,0 3,0 4,0");
+    Step(0.2);
+    ASSERT_TRUE(Shown(help_interface::kHelpButton)) << "still sliding off";
+    EXPECT_FALSE(Click(help_interface::kHelpButton));
+    EXPECT_FALSE(Click(help_interface::kHintButton));
+    Step(0.1);
+    EXPECT_FALSE(Menu().isOpen);
+    EXPECT_EQ(CountXs(), 0);
+}
+
 }  // namespace

@@ -30,8 +30,9 @@ public:
     void AddDriverCommands(engine::ScriptDriver& driver);
     const GameOptions& options() const { return options_; }
 
-    // Where shipped content lives when no option says otherwise: next to the sources in a
-    // build tree, else the installed share folder.
+    // Where shipped content lives when no option says otherwise: beside the program in an
+    // installed tree (../share/tollgrove/content), else the source tree a build was made from,
+    // else the install prefix's share folder.
     static std::filesystem::path DefaultContentDir();
 
 private:

@@ -22,6 +22,7 @@ Engine::Engine() {
     Physics2D::ResetTriggers();
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     active_ = std::make_unique<Scene>("Untitled", -1);
+    detail::HierarchyChanged();
 }
 
 Engine::~Engine() {
@@ -39,6 +40,7 @@ Engine::~Engine() {
     active_.reset();
     persistent_.reset();
     current = nullptr;
+    detail::HierarchyChanged();
 }
 
 Engine& Engine::Get() {
@@ -103,25 +105,50 @@ void Engine::VisitAllObjects(const std::function<void(GameObject&)>& visit) cons
     }
 }
 
-std::vector<InstanceId> Engine::CollectActiveBehaviours() const {
-    std::vector<InstanceId> ids;
+const std::vector<GameObject*>& Engine::AllObjects() const {
+    if (allObjectsGeneration_ != detail::generations.hierarchy) {
+        allObjects_.clear();
+        VisitAllObjects([&](GameObject& o) { allObjects_.push_back(&o); });
+        allObjectsGeneration_ = detail::generations.hierarchy;
+    }
+    return allObjects_;
+}
+
+std::shared_ptr<const Engine::BehaviourList> Engine::ActiveBehaviours() const {
+    if (activeBehaviours_ && activeBehaviours_->generation == detail::generations.hierarchy)
+        return activeBehaviours_;
+    auto list = std::make_shared<BehaviourList>();
+    list->generation = detail::generations.hierarchy;
+    list->destroyed = detail::generations.destroyed;
     for (Scene* scene : {persistent_.get(), active_.get()}) {
         for (const auto& root : scene->rootObjects()) {
             root->VisitTree(
                 [&](const GameObject& o) {
-                    for (Behaviour* b : o.behaviours()) ids.push_back(b->GetInstanceID());
+                    for (Behaviour* b : o.behaviours()) {
+                        list->behaviours.push_back(b);
+                        list->ids.push_back(b->GetInstanceID());
+                    }
                     return true;
                 },
                 false);
         }
     }
-    return ids;
+    activeBehaviours_ = std::move(list);
+    return activeBehaviours_;
 }
 
-void Engine::ForEachBehaviour(const std::vector<InstanceId>& ids,
+std::vector<InstanceId> Engine::CollectActiveBehaviours() const {
+    return ActiveBehaviours()->ids;
+}
+
+void Engine::ForEachBehaviour(const BehaviourList& list,
                               const std::function<void(Behaviour&)>& call, bool needEnabled) {
-    for (InstanceId id : ids) {
-        auto* b = static_cast<Behaviour*>(detail::FindLiveObject(id));
+    for (std::size_t i = 0; i < list.ids.size(); ++i) {
+        // While nothing has been freed since the list was made its pointers are good; after
+        // that each is looked up by id, as a destroyed one must read as gone.
+        auto* b = detail::generations.destroyed == list.destroyed
+                      ? list.behaviours[i]
+                      : static_cast<Behaviour*>(detail::FindLiveObject(list.ids[i]));
         if (!b || b->lifecycle().destroyed || !b->lifecycle().awoken) continue;
         if (!b->gameObject()->activeInHierarchy()) continue;
         if (needEnabled && !b->enabled()) continue;
@@ -141,9 +168,9 @@ void Engine::RunFrame(double dt) {
     // 2. Input.
     input_.BeginFrame();
     // 3. Start for new behaviours, then Update.
-    auto ids = CollectActiveBehaviours();
-    ForEachBehaviour(ids, [](Behaviour& b) { b.EngineStart(); });
-    ForEachBehaviour(ids, [](Behaviour& b) {
+    auto list = ActiveBehaviours();
+    ForEachBehaviour(*list, [](Behaviour& b) { b.EngineStart(); });
+    ForEachBehaviour(*list, [](Behaviour& b) {
         if (b.lifecycle().started) b.Update();
     });
     // 4. Fixed steps, as many as the elapsed time asks for.
@@ -151,19 +178,21 @@ void Engine::RunFrame(double dt) {
     while (fixedAccumulator_ + 1e-9 >= kFixedStep) {
         fixedAccumulator_ -= kFixedStep;
         clock.inFixedStep = true;
-        auto fixedIds = CollectActiveBehaviours();
-        ForEachBehaviour(fixedIds, [](Behaviour& b) {
+        auto fixedList = ActiveBehaviours();
+        ForEachBehaviour(*fixedList, [](Behaviour& b) {
             if (b.lifecycle().started) b.FixedUpdate();
         });
         Physics2D::UpdateTriggers();
         for (auto& hook : fixedStepHooks) hook();
-        ForEachBehaviour(fixedIds, [](Behaviour& b) { b.EngineStepRoutines(true); }, false);
+        ForEachBehaviour(
+            *fixedList, [](Behaviour& b) { b.EngineStepRoutines(true); }, false);
         clock.inFixedStep = false;
     }
     // 5. Routines whose wait is over, then LateUpdate.
-    ids = CollectActiveBehaviours();
-    ForEachBehaviour(ids, [](Behaviour& b) { b.EngineStepRoutines(false); }, false);
-    ForEachBehaviour(ids, [](Behaviour& b) {
+    list = ActiveBehaviours();
+    ForEachBehaviour(
+        *list, [](Behaviour& b) { b.EngineStepRoutines(false); }, false);
+    ForEachBehaviour(*list, [](Behaviour& b) {
         if (b.lifecycle().started) b.LateUpdate();
     });
     // 6. Render.
@@ -195,6 +224,7 @@ void Engine::ProcessDestroys() {
                 if (it != kids.end()) {
                     auto doomed = std::move(*it);
                     kids.erase(it);
+                    detail::HierarchyChanged();
                 }
             } else if (go->scene()) {
                 auto doomed = go->scene()->ReleaseRoot(go);
@@ -225,6 +255,7 @@ void Engine::LoadPendingScene() {
     Physics2D::ResetTriggers();
     const auto& [index, build] = scenes_.at(load.name);
     active_ = std::make_unique<Scene>(load.name, index);
+    detail::HierarchyChanged();
     {
         BuildScope scope;
         build();
@@ -236,16 +267,16 @@ void Engine::LoadPendingScene() {
 }
 
 void Engine::DeliverFocus(bool hasFocus) {
-    ForEachBehaviour(CollectActiveBehaviours(),
-                     [&](Behaviour& b) { b.OnApplicationFocus(hasFocus); }, false);
+    ForEachBehaviour(
+        *ActiveBehaviours(), [&](Behaviour& b) { b.OnApplicationFocus(hasFocus); }, false);
 }
 void Engine::DeliverPause(bool paused) {
-    ForEachBehaviour(CollectActiveBehaviours(),
-                     [&](Behaviour& b) { b.OnApplicationPause(paused); }, false);
+    ForEachBehaviour(
+        *ActiveBehaviours(), [&](Behaviour& b) { b.OnApplicationPause(paused); }, false);
 }
 void Engine::DeliverQuit() {
-    ForEachBehaviour(CollectActiveBehaviours(), [](Behaviour& b) { b.OnApplicationQuit(); },
-                     false);
+    ForEachBehaviour(
+        *ActiveBehaviours(), [](Behaviour& b) { b.OnApplicationQuit(); }, false);
     for (auto& hook : endOfFrameHooks) hook();
 }
 
@@ -288,12 +319,9 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
 }
 
 GameObject* FindGameObject(const std::string& name, bool includeInactive) {
-    GameObject* found = nullptr;
-    Engine::Get().VisitAllObjects([&](GameObject& o) {
-        if (found || o.name != name) return;
-        if (includeInactive || o.activeInHierarchy()) found = &o;
-    });
-    return found;
+    for (GameObject* o : Engine::Get().AllObjects())
+        if (o->name == name && (includeInactive || o->activeInHierarchy())) return o;
+    return nullptr;
 }
 
 void SceneManager::LoadScene(const std::string& name) { Engine::Get().RequestLoad(name); }

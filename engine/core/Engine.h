@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -83,14 +84,30 @@ public:
 
     // All behaviours of live, active objects in the persistent scene and the active scene.
     std::vector<InstanceId> CollectActiveBehaviours() const;
+    // The same, as the frame loop keeps them: a list that is made again only after the object
+    // tree has changed, so a frame in which nothing was made, moved, turned on or off or
+    // destroyed costs no walk of the tree. A list handed out never changes; its pointers are
+    // good while detail::generations.destroyed equals `destroyed`.
+    struct BehaviourList {
+        std::uint64_t generation = 0;
+        std::uint64_t destroyed = 0;
+        std::vector<Behaviour*> behaviours;
+        std::vector<InstanceId> ids;
+    };
+    std::shared_ptr<const BehaviourList> ActiveBehaviours() const;
+    // Depth-first over every object of both scenes, parents before children; `visit` may change
+    // the tree.
     void VisitAllObjects(const std::function<void(GameObject&)>& visit) const;
+    // Every object of both scenes in the order VisitAllObjects visits them, kept between calls
+    // until the tree changes. Read it through before changing the tree.
+    const std::vector<GameObject*>& AllObjects() const;
 
 private:
     void FlushAwakes();
     void ProcessDestroys();
     void LoadPendingScene();
-    void ForEachBehaviour(const std::vector<InstanceId>& ids,
-                          const std::function<void(Behaviour&)>& call, bool needEnabled = true);
+    void ForEachBehaviour(const BehaviourList& list, const std::function<void(Behaviour&)>& call,
+                          bool needEnabled = true);
 
     std::map<std::string, std::pair<int, SceneBuilder>> scenes_;
     std::unique_ptr<Scene> persistent_;
@@ -109,6 +126,9 @@ private:
     int screenHeight_ = 1920;
     InputSystem input_;
     MainThreadQueue mainThread_;
+    mutable std::shared_ptr<const BehaviourList> activeBehaviours_;
+    mutable std::uint64_t allObjectsGeneration_ = 0;
+    mutable std::vector<GameObject*> allObjects_;
 };
 
 // Free functions as game code uses them.
@@ -122,13 +142,31 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent);
 // Finds active objects by name, or every object when asked to include inactive ones.
 GameObject* FindGameObject(const std::string& name, bool includeInactive = false);
 
+namespace detail {
+// Every component that is a T, with its object, in the order of Engine::AllObjects, kept until
+// the tree changes. Read it through before changing the tree.
+template <class T>
+const std::vector<std::pair<GameObject*, T*>>& AllOfType() {
+    struct Found {
+        std::uint64_t generation = 0;
+        std::vector<std::pair<GameObject*, T*>> all;
+    };
+    static Found found;
+    if (found.generation != generations.hierarchy) {
+        found.all.clear();
+        for (GameObject* o : Engine::Get().AllObjects())
+            for (T* t : o->GetComponents<T>()) found.all.emplace_back(o, t);
+        found.generation = generations.hierarchy;
+    }
+    return found.all;
+}
+}  // namespace detail
+
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
-    Engine::Get().VisitAllObjects([&](GameObject& o) {
-        if (!includeInactive && !o.activeInHierarchy()) return;
-        for (T* t : o.GetComponents<T>()) out.push_back(t);
-    });
+    for (const auto& [o, t] : detail::AllOfType<T>())
+        if (includeInactive || o->activeInHierarchy()) out.push_back(t);
     return out;
 }
 template <class T>

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
 
@@ -17,6 +19,13 @@ Vector3 Rotate(Vector3 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 }  // namespace
+
+namespace detail {
+std::uint32_t ClassIndexOf(const std::type_info& type) {
+    static std::unordered_map<std::type_index, std::uint32_t> indices;
+    return indices.emplace(type, static_cast<std::uint32_t>(indices.size())).first->second;
+}
+}  // namespace detail
 
 // ---- Transform ----
 
@@ -47,6 +56,7 @@ void Transform::SetSiblingIndex(int index) {
     auto moving = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(moving));
+    detail::HierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -83,6 +93,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     } else {
         self->scene()->AdoptRoot(std::move(owned));
     }
+    detail::HierarchyChanged();
+    self->RefreshActivity();
     if (worldPositionStays) SetPosition(world);
     self->PropagateActivity(wasActive);
 }
@@ -139,7 +151,9 @@ GameObject* GameObject::Create(std::string objectName, Transform* parent) {
     if (parent) {
         raw->scene_ = parent->gameObject()->scene();
         raw->transform_->parent_ = parent;
+        raw->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
         parent->children_.push_back(std::move(object));
+        detail::HierarchyChanged();
     } else {
         Engine::Get().activeScene().AdoptRoot(std::move(object));
     }
@@ -148,17 +162,33 @@ GameObject* GameObject::Create(std::string objectName, Transform* parent) {
 
 Scene* GameObject::scene() const { return scene_; }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_.get(); t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
-}
-
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     bool wasActive = activeInHierarchy();
     activeSelf_ = value;
+    detail::HierarchyChanged();
+    // Every flag below is right before the first OnEnable or OnDisable runs, so that what those
+    // hooks ask of the tree (or change in it) sees the new state.
+    RefreshActivity();
     PropagateActivity(wasActive);
+}
+
+void GameObject::RefreshActivity() {
+    const Transform* parent = transform_->parent_;
+    const bool active = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
+    if (active == activeInHierarchy_) return;  // then nothing below changes either
+    activeInHierarchy_ = active;
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (const auto& kid : o->transform_->children_) {
+            const bool kidActive = kid->activeSelf_ && o->activeInHierarchy_;
+            if (kidActive == kid->activeInHierarchy_) continue;
+            kid->activeInHierarchy_ = kidActive;
+            stack.push_back(kid.get());
+        }
+    }
 }
 
 void GameObject::PropagateActivity(bool wasActive) {
@@ -170,7 +200,7 @@ void GameObject::PropagateActivity(bool wasActive) {
     while (!stack.empty()) {
         const GameObject* o = stack.back();
         stack.pop_back();
-        for (Behaviour* b : o->GetComponents<Behaviour>()) affected.emplace_back(b);
+        for (Behaviour* b : o->behaviours_) affected.emplace_back(b);
         for (const auto& kid : o->transform_->children_)
             if (kid->activeSelf_) stack.push_back(kid.get());
     }
@@ -212,10 +242,12 @@ GameObject* GameObject::FindDescendant(const std::string& descendantName, bool i
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     Component* raw = component.get();
+    raw->classIndex_ = detail::ClassIndexOf(typeid(*raw));
     components_.push_back(std::move(component));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) behaviours_.push_back(b);
-    if (auto* b = dynamic_cast<Behaviour*>(raw); b && activeInHierarchy())
-        b->EngineAwakeAndEnable();
+    detail::HierarchyChanged();
+    auto* b = detail::ComponentCast<Behaviour>(raw);
+    if (b) behaviours_.push_back(b);
+    if (b && activeInHierarchy()) b->EngineAwakeAndEnable();
 }
 
 void GameObject::EngineRemoveComponent(Component* component) {
@@ -224,6 +256,7 @@ void GameObject::EngineRemoveComponent(Component* component) {
     behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), component),
                       behaviours_.end());
     if (it != components_.end()) components_.erase(it);
+    detail::HierarchyChanged();
 }
 
 }  // namespace engine

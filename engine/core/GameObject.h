@@ -62,7 +62,8 @@ public:
     Scene* scene() const;
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by every change of activity or parent, so asking costs nothing.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
     bool CompareTag(const std::string& t) const { return tag == t; }
 
@@ -77,14 +78,14 @@ public:
     T* GetComponent() const {
         if constexpr (std::is_same_v<T, Transform>) return transform_.get();
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -136,11 +137,15 @@ private:
     explicit GameObject(std::string name);
     void AttachComponent(std::unique_ptr<Component> component);
     void PropagateActivity(bool wasActive);
+    // Brings activeInHierarchy of this object and its descendants in line with the activity
+    // flags and the parent chain, after either changed.
+    void RefreshActivity();
 
     std::unique_ptr<Transform> transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Behaviour*> behaviours_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf_ here and on every parent
     Scene* scene_ = nullptr;
 };
 

@@ -13,7 +13,11 @@ std::unordered_map<InstanceId, Object*>& Registry() {
 }  // namespace
 
 Object::Object() : id_(nextId++) { Registry().emplace(id_, this); }
-Object::~Object() { Registry().erase(id_); }
+Object::~Object() {
+    Registry().erase(id_);
+    ++detail::generations.destroyed;
+    detail::HierarchyChanged();
+}
 
 namespace detail {
 Object* FindLiveObject(InstanceId id) {

@@ -26,6 +26,21 @@ private:
 namespace detail {
 Object* FindLiveObject(InstanceId id);
 std::size_t LiveObjectCount();
+
+// Counters that tell a cache whether what it was built from may have changed. `hierarchy` moves
+// on whenever the object tree changes shape: an object made, destroyed, moved to another parent
+// or sibling place, turned on or off, or a component added or removed. `destroyed` moves on
+// whenever any object or component is freed, so a cache that holds plain pointers knows that
+// they all still point at live things while it has not moved. They only ever grow, so a cache
+// from an engine that has gone can never look current in the next one.
+struct Generations {
+    std::uint64_t hierarchy = 1;
+    std::uint64_t destroyed = 1;
+};
+inline Generations generations;
+inline void HierarchyChanged() {
+    ++generations.hierarchy;
+}
 }  // namespace detail
 
 // A weak reference to an object or component: reads empty once the target is gone.

@@ -19,6 +19,8 @@ GameObject* Scene::AdoptRoot(std::unique_ptr<GameObject> object) {
         true);
     raw->transform().parent_ = nullptr;
     roots_.push_back(std::move(object));
+    detail::HierarchyChanged();
+    raw->RefreshActivity();  // a root is as active as its own flag says
     return raw;
 }
 
@@ -28,6 +30,7 @@ std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject* object) {
     if (it == roots_.end()) return nullptr;
     auto owned = std::move(*it);
     roots_.erase(it);
+    detail::HierarchyChanged();
     return owned;
 }
 

@@ -22,11 +22,8 @@ bool InMask(int layer, int mask) { return layer >= 0 && layer < 32 && (mask & (1
 
 std::vector<Collider2D*> LiveColliders(int layerMask) {
     std::vector<Collider2D*> out;
-    Engine::Get().VisitAllObjects([&](GameObject& o) {
-        if (!o.activeInHierarchy() || !InMask(o.layer, layerMask)) return;
-        for (Collider2D* c : o.GetComponents<Collider2D>())
-            if (c->enabled()) out.push_back(c);
-    });
+    for (const auto& [o, c] : detail::AllOfType<Collider2D>())
+        if (o->activeInHierarchy() && InMask(o->layer, layerMask) && c->enabled()) out.push_back(c);
     return out;
 }
 

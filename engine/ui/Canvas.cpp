@@ -60,11 +60,11 @@ bool Canvas::visible() const {
 
 std::vector<Canvas*> Canvas::CanvasesInDrawOrder() {
     std::vector<Canvas*> batches;
-    Engine::Get().VisitAllObjects([&](GameObject& o) {
-        auto* c = o.GetComponent<Canvas>();
-        if (!c || !o.activeInHierarchy() || !c->visible()) return;
+    for (const auto& [o, c] : detail::AllOfType<Canvas>()) {
+        if (o->GetComponent<Canvas>() != c) continue;  // an object draws as its first canvas
+        if (!o->activeInHierarchy() || !c->visible()) continue;
         if (c->isRootCanvas() || c->overrideSorting) batches.push_back(c);
-    });
+    }
     std::stable_sort(batches.begin(), batches.end(), [](const Canvas* a, const Canvas* b) {
         int la = SortingLayer::ValueOf(a->sortingLayerName);
         int lb = SortingLayer::ValueOf(b->sortingLayerName);
@@ -76,18 +76,33 @@ std::vector<Canvas*> Canvas::CanvasesInDrawOrder() {
 
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
     std::vector<Graphic*> out;
-    std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
-        if (!o.activeSelf()) return;
-        if (&o != gameObject()) {
-            if (auto* c = o.GetComponent<Canvas>(); c && (!c->enabled() || c->overrideSorting))
-                return;
+    if (!visible()) return out;
+    if (drawGeneration_ != detail::generations.hierarchy) {
+        drawEntries_.clear();
+        std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
+            if (!o.activeSelf()) return;
+            std::size_t nested = drawEntries_.size();
+            Canvas* c = &o != gameObject() ? o.GetComponent<Canvas>() : nullptr;
+            if (c) drawEntries_.push_back({nullptr, c, 0});
+            for (Graphic* g : o.GetComponents<Graphic>()) drawEntries_.push_back({g, nullptr, 0});
+            const Transform& t = o.transform();
+            for (int i = 0; i < t.childCount(); ++i) walk(*t.GetChild(i)->gameObject());
+            if (c) drawEntries_[nested].end = drawEntries_.size();
+        };
+        walk(*gameObject());
+        drawGeneration_ = detail::generations.hierarchy;
+    }
+    for (std::size_t i = 0; i < drawEntries_.size();) {
+        const DrawEntry& e = drawEntries_[i];
+        if (e.nested) {
+            // A nested canvas that is off hides all under it; one with its own sorting draws
+            // as a batch of its own.
+            i = !e.nested->enabled() || e.nested->overrideSorting ? e.end : i + 1;
+            continue;
         }
-        for (Graphic* g : o.GetComponents<Graphic>())
-            if (g->enabled()) out.push_back(g);
-        const Transform& t = o.transform();
-        for (int i = 0; i < t.childCount(); ++i) walk(*t.GetChild(i)->gameObject());
-    };
-    if (visible()) walk(*gameObject());
+        if (e.graphic->enabled()) out.push_back(e.graphic);
+        ++i;
+    }
     return out;
 }
 

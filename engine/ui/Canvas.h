@@ -1,6 +1,8 @@
 // The user-interface root: reference resolution, screen scaling and drawing order of canvases.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,19 @@ public:
 
 private:
     void PlaceRoot();
+
+    // The batch's graphics and nested canvases in draw order, as the tree had them at
+    // `drawGeneration_`: walking the whole tree under a canvas every frame costs more than
+    // drawing it. What may change without the tree changing (whether a graphic or a nested
+    // canvas is enabled, a nested canvas's override) is asked each time. A nested canvas's entry
+    // says where the entries under it end, so that a hidden one is skipped whole.
+    struct DrawEntry {
+        Graphic* graphic = nullptr;
+        Canvas* nested = nullptr;
+        std::size_t end = 0;
+    };
+    mutable std::uint64_t drawGeneration_ = 0;
+    mutable std::vector<DrawEntry> drawEntries_;
 };
 
 }  // namespace engine

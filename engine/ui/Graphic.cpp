@@ -45,13 +45,17 @@ void Graphic::CrossFadeAlpha(float alpha, float duration) {
 }
 
 std::optional<Rect> Graphic::ClipRect() const {
+    if (masksGeneration_ != detail::generations.hierarchy) {
+        masks_.clear();
+        for (const Transform* t = &transform(); t; t = t->parent())
+            for (const Mask* m : t->gameObject()->GetComponents<Mask>()) masks_.push_back(m);
+        masksGeneration_ = detail::generations.hierarchy;
+    }
     std::optional<Rect> clip;
-    for (const Transform* t = &transform(); t; t = t->parent()) {
-        for (Mask* m : t->gameObject()->GetComponents<Mask>()) {
-            if (!m->isActiveAndEnabled()) continue;
-            Rect r = m->MaskRect();
-            clip = clip ? clip->Intersect(r) : r;
-        }
+    for (const Mask* m : masks_) {
+        if (!m->isActiveAndEnabled()) continue;
+        Rect r = m->MaskRect();
+        clip = clip ? clip->Intersect(r) : r;
     }
     return clip;
 }

@@ -1,7 +1,9 @@
 // The base of everything a canvas draws: colour, touch targeting and colour cross-fades.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -10,6 +12,7 @@
 namespace engine {
 
 class Canvas;
+class Mask;
 
 class Graphic : public Behaviour {
 public:
@@ -41,6 +44,10 @@ protected:
     Graphic() = default;
 
 private:
+    // The masks on this object and the objects above it, nearest first, as the tree had them
+    // at `masksGeneration_`; whether each one clips is asked as it is used.
+    mutable std::uint64_t masksGeneration_ = 0;
+    mutable std::vector<const Mask*> masks_;
     Color fadeFrom_ = Color::white();
     Color fadeTo_ = Color::white();
     double fadeStart_ = 0;

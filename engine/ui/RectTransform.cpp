@@ -11,15 +11,6 @@ namespace engine {
 
 namespace {
 
-// The object carrying the outermost canvas above (or on) `t`: the space every rectangle below
-// it is measured in.
-const GameObject* TopCanvasObject(const Transform& t) {
-    const GameObject* top = nullptr;
-    for (const Transform* p = &t; p; p = p->parent())
-        if (p->gameObject()->GetComponent<Canvas>()) top = p->gameObject();
-    return top;
-}
-
 Vector2 Mul(Vector2 a, Vector2 b) {
     return {a.x * b.x, a.y * b.y};
 }
@@ -34,11 +25,29 @@ RectTransform* RectTransform::Of(GameObject& object) {
     return object.AddComponent<RectTransform>();
 }
 
+const RectTransform::Chain& RectTransform::chain() const {
+    if (chain_.generation == detail::generations.hierarchy) return chain_;
+    Chain c;
+    c.generation = detail::generations.hierarchy;
+    // The outermost canvas above (or on) this object is the space every rectangle below it is
+    // measured in.
+    for (const Transform* p = &transform(); p; p = p->parent()) {
+        if (Canvas* canvas = p->gameObject()->GetComponent<Canvas>()) {
+            c.top = p->gameObject();
+            c.topCanvas = canvas;
+        }
+    }
+    if (c.top) c.topRect = c.top->GetComponent<RectTransform>();
+    // A plain object in the chain is a point at its own origin.
+    if (const Transform* parent = transform().parent())
+        c.parentRect = parent->gameObject()->GetComponent<RectTransform>();
+    chain_ = c;
+    return chain_;
+}
+
 Rect RectTransform::ParentRect() const {
-    const Transform* parent = transform().parent();
-    if (!parent) return {};
-    if (auto* rt = parent->gameObject()->GetComponent<RectTransform>()) return rt->rect();
-    return {};  // a plain object in the chain is a point at its own origin
+    const RectTransform* parent = chain().parentRect;
+    return parent ? parent->rect() : Rect{};
 }
 
 Vector2 RectTransform::AnchorReference() const {
@@ -49,8 +58,9 @@ Vector2 RectTransform::AnchorReference() const {
 
 Rect RectTransform::rect() const {
     Vector2 size;
-    if (TopCanvasObject(transform()) == gameObject()) {
-        size = gameObject()->GetComponent<Canvas>()->referenceResolution;
+    const Chain& c = chain();
+    if (c.top == gameObject()) {
+        size = c.topCanvas->referenceResolution;
     } else {
         size = Mul(ParentRect().size(), anchorMax_ - anchorMin_) + sizeDelta_;
     }
@@ -105,14 +115,13 @@ void RectTransform::SetSize(Vector2 size) {
 }
 
 Vector2 RectTransform::LocalToCanvas(Vector2 local) const {
-    const GameObject* top = TopCanvasObject(transform());
+    const Chain& c = chain();
     Vector2 q = local;
     for (const Transform* t = &transform(); t; t = t->parent()) {
-        if (t->gameObject() == top) {
+        if (t->gameObject() == c.top) {
             // The root canvas spans its reference resolution with the origin bottom-left.
-            Vector2 size = top->GetComponent<Canvas>()->referenceResolution;
-            auto* rt = top->GetComponent<RectTransform>();
-            Vector2 pivot = rt ? rt->pivot_ : Vector2{0.5f, 0.5f};
+            Vector2 size = c.topCanvas->referenceResolution;
+            Vector2 pivot = c.topRect ? c.topRect->pivot_ : Vector2{0.5f, 0.5f};
             return q + Mul(pivot, size);
         }
         q = t->localPosition.xy() + Mul(t->localScale.xy(), q);
@@ -121,7 +130,7 @@ Vector2 RectTransform::LocalToCanvas(Vector2 local) const {
 }
 
 Vector2 RectTransform::canvasScale() const {
-    const GameObject* top = TopCanvasObject(transform());
+    const GameObject* top = chain().top;
     Vector2 s{1, 1};
     for (const Transform* t = &transform(); t && t->gameObject() != top; t = t->parent())
         s = Mul(s, t->localScale.xy());
@@ -140,8 +149,7 @@ Rect RectTransform::WorldRect() const {
 }
 
 Canvas* RectTransform::rootCanvas() const {
-    const GameObject* top = TopCanvasObject(transform());
-    return top ? top->GetComponent<Canvas>() : nullptr;
+    return chain().topCanvas;
 }
 
 }  // namespace engine

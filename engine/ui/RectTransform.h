@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -88,11 +89,24 @@ public:
     Canvas* rootCanvas() const;
 
 private:
+    // What the object tree says about this rectangle: the object of the outermost canvas above
+    // (or on) it with that canvas and rectangle, and the parent's rectangle. It changes only
+    // with the tree, so it is found again only after detail::generations.hierarchy has moved,
+    // which keeps each layout question one walk up the parents instead of one per parent.
+    struct Chain {
+        std::uint64_t generation = 0;
+        const GameObject* top = nullptr;
+        Canvas* topCanvas = nullptr;
+        const RectTransform* topRect = nullptr;
+        const RectTransform* parentRect = nullptr;
+    };
+    const Chain& chain() const;
     Rect ParentRect() const;
     Vector2 AnchorReference() const;
     template <class Change>
     void ChangeKeepingAnchoredPositions(Change change);
 
+    mutable Chain chain_;
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};

@@ -293,6 +293,42 @@ TEST_F(OffscreenCanvas, ATintIsTheSameWhetherTheCopyTintsOrTheRasterHoldsIt) {
     }
 }
 
+TEST_F(OffscreenCanvas, TheBackgroundShowsWhereverTheFirstPictureDoesNotPaintAllOverIt) {
+    // Each frame differs from the one before where the background would show, so that a clear
+    // left out wrongly leaves the last frame's pixels there.
+    camera_->GetComponent<Camera>()->backgroundColor = {0, 0, 1, 1};
+    UIImage* back = Box({-100, -300, 1280, 2520}, {1, 1, 1, 1});  // over the letterbox too
+    back->sprite = Sprite::Square("themes/meadow/solid");
+    const Color32 red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+
+    Image shot = platform_.CaptureNow();
+    EXPECT_TRUE(platform_.renderer()->clearLeftOut());
+    EXPECT_TRUE(Near(Px(shot, 100, 200), red));
+    EXPECT_TRUE(Near(Px(shot, 100, 5), red));
+
+    back->color.a = 0.5f;  // seen through: blended over the background, not over the last frame
+    shot = platform_.CaptureNow();
+    EXPECT_FALSE(platform_.renderer()->clearLeftOut());
+    EXPECT_TRUE(Near(Px(shot, 100, 200), {128, 0, 128, 255}));
+
+    back->color.a = 1;
+    RectTransform::Of(*back->gameObject())->SetSizeDelta({1280, 1000});  // the lower part only
+    shot = platform_.CaptureNow();
+    EXPECT_FALSE(platform_.renderer()->clearLeftOut());
+    EXPECT_TRUE(Near(Px(shot, 100, 100), red));
+    EXPECT_TRUE(Near(Px(shot, 100, 300), blue));
+
+    RectTransform::Of(*back->gameObject())->SetSizeDelta({1280, 2520});
+    EXPECT_TRUE(Near(Px(platform_.CaptureNow(), 100, 300), red));
+    UIImage* window = Box({0, 0, 1080, 960}, {1, 1, 1, 1});  // a mask over the lower half
+    window->gameObject()->AddComponent<Mask>()->showMaskGraphic = false;
+    back->transform().SetParent(&window->transform());
+    shot = platform_.CaptureNow();
+    EXPECT_FALSE(platform_.renderer()->clearLeftOut());
+    EXPECT_TRUE(Near(Px(shot, 100, 100), red));
+    EXPECT_TRUE(Near(Px(shot, 100, 300), blue));
+}
+
 TEST_F(OffscreenCanvas, SeeThroughFillsBlendAlikeLargeOrSmall) {
     Box({0, 0, 1080, 1920}, {1, 1, 1, 1});
     Box({0, 0, 1080, 960}, {0, 0, 0, 0.5f});    // a dimmer over the lower half

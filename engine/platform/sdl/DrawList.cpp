@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Particles.h"
@@ -30,18 +30,45 @@ private:
     int lastValue_ = 0;
 };
 
-// What a behaviour's class draws, found once per class: a dynamic cast per behaviour and
-// frame is a good part of a large board's frame.
+// What a behaviour's class draws.
 enum class Draws { Nothing, Sprite, Particles };
-Draws WhatItDraws(const Behaviour& b) {
-    static std::unordered_map<const std::type_info*, Draws> known;
-    const std::type_info* type = &typeid(b);
-    auto it = known.find(type);
-    if (it != known.end()) return it->second;
-    Draws d = dynamic_cast<const SpriteRenderer*>(&b)           ? Draws::Sprite
-              : dynamic_cast<const ParticleSystemRenderer*>(&b) ? Draws::Particles
-                                                                : Draws::Nothing;
-    return known.emplace(type, d).first->second;
+Draws WhatItDraws(Behaviour& b) {
+    if (detail::ComponentCast<SpriteRenderer>(&b)) return Draws::Sprite;
+    if (detail::ComponentCast<ParticleSystemRenderer>(&b)) return Draws::Particles;
+    return Draws::Nothing;
+}
+
+// The renderers of active objects in tree order, with what the tree says about each (a glow's
+// emitter beside it, whether it sits under a canvas), as the tree was at `generation`: a large
+// board has thousands of behaviours of which only the renderers matter to the drawing.
+struct Renderer {
+    const Behaviour* behaviour = nullptr;
+    Draws draws = Draws::Nothing;
+    const ParticleSystem* system = nullptr;
+    bool underCanvas = false;
+};
+struct Renderers {
+    std::uint64_t generation = 0;
+    std::vector<Renderer> list;
+};
+
+const std::vector<Renderer>& ActiveRenderers(Engine& engine) {
+    static Renderers found;
+    if (found.generation == detail::generations.hierarchy) return found.list;
+    found.list.clear();
+    for (Behaviour* b : engine.ActiveBehaviours()->behaviours) {
+        const Draws draws = WhatItDraws(*b);
+        if (draws == Draws::Nothing) continue;
+        Renderer r{b, draws};
+        if (draws == Draws::Particles) {
+            const GameObject& o = *b->gameObject();
+            r.system = o.GetComponent<ParticleSystem>();
+            r.underCanvas = o.GetComponentInParent<Canvas>() != nullptr;
+        }
+        found.list.push_back(r);
+    }
+    found.generation = detail::generations.hierarchy;
+    return found.list;
 }
 
 }  // namespace
@@ -51,35 +78,28 @@ std::vector<WorldDrawable> CollectWorldDrawables(
     std::vector<WorldDrawable> out;
     if (canvasGlows) canvasGlows->clear();
     if (!Engine::Exists()) return out;
-    Engine& engine = Engine::Get();
     LayerValues layer;
     // Inactive branches are skipped whole, so nothing below them is looked at.
-    auto visit = [&](const GameObject& o) {
-        for (Behaviour* b : o.behaviours()) {
-            const Draws draws = WhatItDraws(*b);
-            if (draws == Draws::Sprite) {
-                auto* r = static_cast<const SpriteRenderer*>(b);
-                if (!r->enabled() || !r->sprite.valid() || r->color.a <= 0) continue;
-                out.push_back(
-                    {r, nullptr, layer(r->sortingLayerName), r->sortingOrder, r->GetInstanceID()});
-            } else if (draws == Draws::Particles) {
-                auto* p = static_cast<const ParticleSystemRenderer*>(b);
-                if (!p->enabled() || p->material.key.empty() || p->material.color.a <= 0) continue;
-                // A renderer without an emitter beside it shows its glow whenever it is on.
-                auto* system = o.GetComponent<ParticleSystem>();
-                if (system && (!system->enabled() || !system->isPlaying())) continue;
-                if (o.GetComponentInParent<Canvas>()) {
-                    if (canvasGlows) canvasGlows->push_back(p);
-                    continue;
-                }
-                out.push_back(
-                    {nullptr, p, layer(p->sortingLayerName), p->sortingOrder, p->GetInstanceID()});
+    for (const Renderer& found : ActiveRenderers(Engine::Get())) {
+        if (found.draws == Draws::Sprite) {
+            auto* r = static_cast<const SpriteRenderer*>(found.behaviour);
+            if (!r->enabled() || !r->sprite.valid() || r->color.a <= 0) continue;
+            out.push_back(
+                {r, nullptr, layer(r->sortingLayerName), r->sortingOrder, r->GetInstanceID()});
+        } else {
+            auto* p = static_cast<const ParticleSystemRenderer*>(found.behaviour);
+            if (!p->enabled() || p->material.key.empty() || p->material.color.a <= 0) continue;
+            // A renderer without an emitter beside it shows its glow whenever it is on.
+            const ParticleSystem* system = found.system;
+            if (system && (!system->enabled() || !system->isPlaying())) continue;
+            if (found.underCanvas) {
+                if (canvasGlows) canvasGlows->push_back(p);
+                continue;
             }
+            out.push_back(
+                {nullptr, p, layer(p->sortingLayerName), p->sortingOrder, p->GetInstanceID()});
         }
-        return true;
-    };
-    for (Scene* scene : {&engine.persistentScene(), &engine.activeScene()})
-        for (const auto& root : scene->rootObjects()) root->VisitTree(visit, false);
+    }
     std::sort(out.begin(), out.end(), [](const WorldDrawable& a, const WorldDrawable& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;

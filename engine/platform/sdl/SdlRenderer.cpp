@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -93,19 +92,14 @@ SDL_FRect TurnedQuarters(const SDL_FRect& r, Vector2 about, int quarters) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
-// What a component's class is to the canvas drawing, found once per class: a dynamic cast per
-// graphic and frame is a good part of a long menu's frame.
+// What a component's class is to the canvas drawing.
 enum class Kind { Image, Label, Mask, Other };
 Kind KindOf(const Component& c) {
-    static std::unordered_map<const std::type_info*, Kind> known;
-    const std::type_info* type = &typeid(c);
-    auto it = known.find(type);
-    if (it != known.end()) return it->second;
-    const Kind k = dynamic_cast<const UIImage*>(&c) ? Kind::Image
-                   : dynamic_cast<const Text*>(&c)  ? Kind::Label
-                   : dynamic_cast<const Mask*>(&c)  ? Kind::Mask
-                                                    : Kind::Other;
-    return known.emplace(type, k).first->second;
+    auto& component = const_cast<Component&>(c);
+    return detail::ComponentCast<UIImage>(&component) ? Kind::Image
+           : detail::ComponentCast<Text>(&component)  ? Kind::Label
+           : detail::ComponentCast<Mask>(&component)  ? Kind::Mask
+                                                      : Kind::Other;
 }
 
 const Mask* MaskOf(const GameObject& o) {
@@ -163,6 +157,17 @@ void SdlRenderer::Clear(Color background) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+void SdlRenderer::ClearLater(Color background) {
+    clearPending_ = true;
+    pendingBackground_ = background;
+}
+
+void SdlRenderer::ClearNow() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    Clear(pendingBackground_);  // a clear ignores the clip rectangle
+}
+
 void SdlRenderer::SubmitWorld(int width, int height, Color background) {
     // Most of a board stands still from frame to frame (its ground above all): the copies that
     // are the same as the last frame's, from the first on, are drawn once into a picture that
@@ -201,6 +206,8 @@ void SdlRenderer::SubmitWorld(int width, int height, Color background) {
         SDL_SetTextureBlendMode(saved_, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(renderer_, saved_, nullptr, nullptr);
         first = savedCount_;
+    } else if (blits_.empty()) {
+        ClearLater(background);
     } else {
         Clear(background);
     }
@@ -212,15 +219,19 @@ void SdlRenderer::SubmitWorld(int width, int height, Color background) {
 
 void SdlRenderer::DrawFrame(int width, int height) {
     ++frame_;
+    clearLeftOut_ = false;
     shown_.clear();
     canvasGlows_.clear();
+    targetWidth_ = width;
+    targetHeight_ = height;
     SDL_RenderSetClipRect(renderer_, nullptr);
     Camera* camera = Engine::Exists() ? Camera::main() : nullptr;
     if (camera)
         DrawWorld(*camera, width, height);  // clears to the camera's background itself
     else
-        Clear(Color::black());
+        ClearLater(Color::black());
     DrawCanvases(width, height);
+    ClearNow();  // nothing was drawn over it
     SDL_RenderSetClipRect(renderer_, nullptr);
     for (auto it = firstSeen_.begin(); it != firstSeen_.end();)
         it = shown_.count(it->first) ? std::next(it) : firstSeen_.erase(it);
@@ -341,6 +352,7 @@ void SdlRenderer::DrawCanvasGlows(const Canvas& canvas, float scale, Vector2 off
                                   int height) {
     // A glow under a canvas (a petal's sparkle on the results pop-up) shows over its rectangle,
     // over the canvas's pictures, with the motion world glows have.
+    ClearNow();
     SDL_RenderSetClipRect(renderer_, nullptr);
     visible_ = {0, 0, width, height};
     const double now = Time::timeAsDouble();
@@ -404,6 +416,7 @@ void SdlRenderer::DrawCanvases(int width, int height) {
 }
 
 void SdlRenderer::FillRect(const SDL_FRect& r, Color color) {
+    ClearNow();
     const Uint8 alpha = Byte(color.a);
     SDL_Rect area = SnapToPixels(r);
     if (alpha < 255 && SDL_IntersectRect(&area, &visible_, &area) &&
@@ -476,6 +489,7 @@ void SdlRenderer::DrawImage(const UIImage& image, float scale, Vector2 offset, i
         return;
     ArtTexture tex = textures_.Get(image.sprite.key, whole.w, whole.h);
     if (!tex.texture) return;
+    ClearNow();
     Tint(tex.texture, color);
     SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
     if (image.fillMethod == UIImage::FillMethod::Radial360) {
@@ -519,12 +533,30 @@ void SdlRenderer::DrawPicture(const UIImage& image, const SDL_FRect& whole, Colo
             textures_.GetForCopy(key, snapped.w, snapped.h, whole.w, whole.h, Tinted(color));
         if (!tex.texture) return;
         Prepare(tex, color);
+        if (clearPending_) {
+            // A copy without blending sets every pixel it reaches from the picture alone.
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            SDL_GetTextureBlendMode(tex.texture, &mode);
+            const SDL_Rect target{0, 0, targetWidth_, targetHeight_};
+            auto holds = [](const SDL_Rect& outer, const SDL_Rect& inner) {
+                return outer.x <= inner.x && outer.y <= inner.y &&
+                       outer.x + outer.w >= inner.x + inner.w &&
+                       outer.y + outer.h >= inner.y + inner.h;
+            };
+            if (mode == SDL_BLENDMODE_NONE && holds(snapped, target) && holds(visible_, target)) {
+                clearPending_ = false;
+                clearLeftOut_ = true;
+            } else {
+                ClearNow();
+            }
+        }
         SDL_RenderCopy(renderer_, tex.texture, nullptr, &snapped);
         return;
     }
     // A turned picture (the prize wheel) turns about its rectangle's pivot.
     ArtTexture tex = textures_.Get(key, whole.w, whole.h);
     if (!tex.texture) return;
+    ClearNow();
     Tint(tex.texture, color);
     SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
     const RectTransform* rt = image.rectTransform();
@@ -548,6 +580,7 @@ void SdlRenderer::DrawSliced(const ArtDrawing& drawing, const std::string& key,
     ArtTexture tex = textures_.GetForCopy(key, dst.w, dst.h, static_cast<float>(dst.w),
                                           static_cast<float>(dst.h), shape);
     if (!tex.texture) return;
+    ClearNow();
     Prepare(tex, color);
     if (tex.exact || tex.placeholder) {
         SDL_RenderCopy(renderer_, tex.texture, nullptr, &dst);
@@ -673,6 +706,7 @@ void SdlRenderer::DrawText(const Text& label, float scale, Vector2 offset, int h
                   frame_};
     }
     const std::vector<TTF_Font*>& fonts = cached.fonts;
+    ClearNow();
     for (const PlacedText& p : cached.placed) {
         TTF_Font* font = fonts[p.run];
         if (!font || p.text.empty()) continue;

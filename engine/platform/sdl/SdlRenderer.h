@@ -64,6 +64,9 @@ public:
     // How many of the world's copies the last frame took from the saved picture of the part
     // of the world that had not changed (0 when it drew everything itself).
     std::size_t worldCopiesSaved() const { return savedUsed_; }
+    // Whether the last frame left out clearing the target because its first picture was an
+    // opaque copy over all of it.
+    bool clearLeftOut() const { return clearLeftOut_; }
 
 private:
     // One copy of a world picture, as the frame asks for it.
@@ -82,6 +85,11 @@ private:
     void DrawWorld(const Camera& camera, int width, int height);
     void SubmitWorld(int width, int height, Color background);
     void Clear(Color background);
+    // A clear of the whole target that waits for the first thing drawn: when that is an opaque
+    // copy over all of the target (a screen's background picture), every cleared pixel would be
+    // painted over, and the clear is left out. Whatever else draws first clears first.
+    void ClearLater(Color background);
+    void ClearNow();
     // A glow's size factor and colour this frame: a burst grows and fades, a steady glow
     // pulses, each from the frame it first showed.
     float GlowMotion(const ParticleSystemRenderer& glow, double now, Color& color);
@@ -131,6 +139,10 @@ private:
     std::unordered_map<const Text*, TextLayoutEntry> layouts_;
     long long frame_ = 0;
     SDL_Rect visible_{};  // the target's part the graphic being drawn may reach (its mask)
+    bool clearPending_ = false;
+    bool clearLeftOut_ = false;
+    Color pendingBackground_;
+    int targetWidth_ = 0, targetHeight_ = 0;
     // The world's copies of this frame and the last, and a picture of the first `saved_` of
     // them (the board's ground, once it stands still) with the background under them.
     std::vector<WorldBlit> blits_, lastBlits_;

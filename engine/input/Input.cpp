@@ -1,6 +1,8 @@
 // Turning queued pointer events into per-frame touch phases.
 #include "engine/input/Input.h"
 
+#include <utility>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -32,6 +34,12 @@ bool InputSystem::HasQueuedEvents() const {
 }
 
 void InputSystem::BeginFrame() {
+    text_ = std::move(pendingText_);
+    pendingText_.clear();
+    for (int k = 0; k < kKeyCodeCount; ++k) {
+        keys_[k] = pendingKeys_[k];
+        pendingKeys_[k] = false;
+    }
     touches_.clear();
     for (int i = 0; i < kMaxFingers; ++i) {
         Finger& f = fingers_[i];
@@ -106,5 +114,7 @@ bool Input::GetMouseButton(int b) { return Engine::Get().input().GetMouseButton(
 bool Input::GetMouseButtonUp(int b) { return Engine::Get().input().GetMouseButtonUp(b); }
 Vector2 Input::mousePosition() { return Engine::Get().input().mousePosition(); }
 float Input::mouseScrollDelta() { return Engine::Get().input().mouseScrollDelta(); }
+std::string Input::inputString() { return Engine::Get().input().inputString(); }
+bool Input::GetKeyDown(KeyCode key) { return Engine::Get().input().GetKeyDown(key); }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -9,6 +10,10 @@
 namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// The keys a text field answers; typed characters arrive as text, not as keys.
+enum class KeyCode { Backspace, Return, Tab, Escape };
+inline constexpr int kKeyCodeCount = 4;
 
 struct Touch {
     int fingerId = 0;
@@ -32,6 +37,9 @@ public:
     void MouseMove(Vector2 screenPosition) { mousePosition_ = screenPosition; }
     void MouseButton(int button, bool down);
     void Scroll(float delta) { pendingScroll_ += delta; }
+    // Text the keyboard (or a paste) produced, in UTF-8, and the editing keys pressed.
+    void TypeText(const std::string& utf8) { pendingText_ += utf8; }
+    void KeyDown(KeyCode key) { pendingKeys_[static_cast<int>(key)] = true; }
     void BeginFrame();
     bool HasQueuedEvents() const;
 
@@ -43,6 +51,9 @@ public:
     bool GetMouseButtonUp(int button) const;
     Vector2 mousePosition() const { return mousePosition_; }
     float mouseScrollDelta() const { return scroll_; }
+    // What was typed since the last frame, and whether a key went down since then.
+    const std::string& inputString() const { return text_; }
+    bool GetKeyDown(KeyCode key) const { return keys_[static_cast<int>(key)]; }
 
 private:
     enum class EventKind { Down, Move, Up, Cancel };
@@ -64,6 +75,8 @@ private:
     Vector2 mousePosition_;
     float pendingScroll_ = 0;
     float scroll_ = 0;
+    std::string pendingText_, text_;
+    bool pendingKeys_[kKeyCodeCount] = {}, keys_[kKeyCodeCount] = {};
 };
 
 // The facade game code reads.
@@ -76,6 +89,8 @@ public:
     static bool GetMouseButtonUp(int button);
     static Vector2 mousePosition();
     static float mouseScrollDelta();
+    static std::string inputString();
+    static bool GetKeyDown(KeyCode key);
 };
 
 }  // namespace engine

@@ -38,6 +38,20 @@ TEST_F(InputTest, TouchPhasesChangeOncePerFrame) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
 }
 
+TEST_F(InputTest, TypedTextAndEditingKeysAreSeenByOneFrame) {
+    auto& in = engine.input();
+    in.TypeText("ro");
+    in.TypeText("sé");
+    in.KeyDown(KeyCode::Backspace);
+    Frame();
+    EXPECT_EQ(Input::inputString(), "rosé") << "what came between two frames arrives together";
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Backspace));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Return));
+    Frame();
+    EXPECT_EQ(Input::inputString(), "");
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Backspace));
+}
+
 TEST_F(InputTest, CameraConvertsBothWays) {
     GameObject* camObj = GameObject::Create("cam");
     camObj->tag = "MainCamera";

@@ -193,6 +193,28 @@ void ScriptDriver::AddBuiltInCommands() {
         RunFrames(1);
         return DriverResult::Ok;
     });
+    // The keyboard: typed text (the rest of the line, spaces kept) and editing keys, each seen
+    // by the next frame.
+    AddCommand("type", "type TEXT", [this](const auto& a, std::string& msg) {
+        if (a.empty()) return msg = "usage: type TEXT", DriverResult::BadCommand;
+        Engine::Get().input().TypeText(Join(a, 0));
+        RunFrames(1);
+        return DriverResult::Ok;
+    });
+    AddCommand("key", "key backspace|return|tab|escape", [this](const auto& a, std::string& msg) {
+        static const std::pair<const char*, KeyCode> kKeys[] = {{"backspace", KeyCode::Backspace},
+                                                                {"return", KeyCode::Return},
+                                                                {"tab", KeyCode::Tab},
+                                                                {"escape", KeyCode::Escape}};
+        for (const auto& [name, key] : kKeys) {
+            if (a.size() == 1 && a[0] == name) {
+                Engine::Get().input().KeyDown(key);
+                RunFrames(1);
+                return DriverResult::Ok;
+            }
+        }
+        return msg = "usage: key backspace|return|tab|escape", DriverResult::BadCommand;
+    });
     AddCommand("expect-log", "expect-log TEXT", [this](const auto& a, std::string& msg) {
         std::string text = Join(a, 0);
         bool found = false;

@@ -179,6 +179,37 @@ void SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
     }
 }
 
+void SdlPlatform::HandleKey(const SDL_KeyboardEvent& key) {
+    switch (key.keysym.sym) {
+        case SDLK_BACKSPACE:
+            engine_.input().KeyDown(KeyCode::Backspace);
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            engine_.input().KeyDown(KeyCode::Return);
+            break;
+        case SDLK_TAB:
+            engine_.input().KeyDown(KeyCode::Tab);
+            break;
+        case SDLK_ESCAPE:
+            engine_.input().KeyDown(KeyCode::Escape);
+            break;
+        case SDLK_v:
+            // A paste types the clipboard's text, as far as it is one line.
+            if ((key.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
+                if (char* clip = SDL_GetClipboardText()) {
+                    std::string text(clip);
+                    SDL_free(clip);
+                    text = text.substr(0, text.find_first_of("\r\n"));
+                    engine_.input().TypeText(text);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
 void SdlPlatform::PumpEvents(bool input) {
     if (!window_) return;  // off-screen: there is nothing to hear from
     SDL_Event e;
@@ -195,6 +226,12 @@ void SdlPlatform::PumpEvents(bool input) {
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
                 engine_.DeliverPause(false);
+                break;
+            case SDL_TEXTINPUT:
+                if (input && !scripted_) engine_.input().TypeText(e.text.text);
+                break;
+            case SDL_KEYDOWN:
+                if (input && !scripted_) HandleKey(e.key);
                 break;
             default:
                 if (input && !scripted_) pointers_.Handle(e);

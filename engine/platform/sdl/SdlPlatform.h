@@ -83,6 +83,8 @@ private:
     void RenderHook();
     Image ReadBack();
     void HandleWindowEvent(const SDL_WindowEvent& e);
+    // Editing keys for text fields, and Ctrl+V as typed text.
+    void HandleKey(const SDL_KeyboardEvent& key);
 
     Engine& engine_;
     PointerMapper pointers_;

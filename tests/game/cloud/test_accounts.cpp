@@ -7,10 +7,14 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/profile/CredentialStore.h"
 #include "game/profile/ProfileButtonCommand.h"
+#include "game/profile/ProfileTextField.h"
 #include "tests/game/cloud/CloudFixture.h"
 
 namespace {
@@ -109,6 +113,48 @@ TEST_F(Accounts, AnEmptyUserNameBlocksSetupAndRecoveryBeforeAnyCall) {
         Call("POST", "/v1/login/email", "",
              {{"email", "rosa@example.com"}, {"password", "correct horse"}});
     EXPECT_EQ(login.status, 401);
+}
+
+// The form as a player fills it in the window: a tap on a field, the keyboard, Tab to the next
+// field, Backspace, and the set-up button pressed while the last field is still being typed in.
+TEST_F(Accounts, AFormTypedOnTheKeyboardSetsUpTheAccount) {
+    Boot();
+    LoadHolder();
+    GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    MustRun("click Profile_Button");
+    MustRun("step 0.5");
+    auto tap = [&](const std::string& name) {
+        auto* rt = Object(name)->GetComponent<engine::RectTransform>();
+        const engine::Vector2 at = rt->rootCanvas()->CanvasToScreen(rt->WorldRect().center());
+        engine->input().PointerDown(0, at);
+        Frames(2);
+        engine->input().PointerUp(0, at);
+        Frames(2);
+    };
+    auto field = [&](const std::string& name) {
+        return Object(name)->GetComponent<ProfileTextField>();
+    };
+    tap("EmailField");
+    ASSERT_TRUE(field("EmailField")->editing());
+    MustRun("type rosa@example.com");
+    EXPECT_EQ(field("EmailField")->text(), "rosa@example.com");
+    EXPECT_TRUE(field("EmailField")->editing());
+    MustRun("key tab");
+    EXPECT_FALSE(field("EmailField")->editing());
+    EXPECT_TRUE(field("PasswordField")->editing());
+    MustRun("type correct horse");
+    EXPECT_EQ(TextOf("PasswordText").substr(0, 13 * 3),
+              "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022")
+        << "a password shows as one dot a character";
+    MustRun("key tab");
+    MustRun("type Rosa_12");
+    MustRun("key backspace");
+    EXPECT_EQ(field("UsernameField")->text(), "Rosa_1");
+    tap("SetupAccountButton");  // no Return: the press itself ends the edit
+    MustRun("backend wait");
+    EXPECT_TRUE(Logged("Congratulations, Add Login Success"));
+    EXPECT_EQ(engine::PlayerPrefs::GetString("USERNAME"), "Rosa_1");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("EMAIL"), "rosa@example.com");
 }
 
 TEST_F(Accounts, WithoutALoginBothActionsShowTheConnectionErrorAndStopTakingTaps) {

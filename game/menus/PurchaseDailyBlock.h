@@ -1,23 +1,13 @@
 // The price group of the daily hard card: opened for the day by a watched video, or with coins.
 #pragma once
 
-#include "engine/core/Engine.h"
-#include "engine/ui/Text.h"
+#include "game/menus/PurchaseBlock.h"
 
-class CoinTotal;
-class ScrollClickPrevention;
-
-class PurchaseDailyBlock : public engine::Behaviour {
+class PurchaseDailyBlock : public CoinPurchase {
 public:
     static constexpr int kDefaultPrice = 50;
 
-    int purchasePrice = kDefaultPrice;
-    engine::Handle<engine::Text> priceText;
-    engine::Handle<ScrollClickPrevention> scrollClickPrevention;
-    engine::Handle<CoinTotal> bank;
-    engine::Handle<engine::GameObject> buttonList_content;  // carries DailyPuzzles
-    float totalShakeTime = 0.2f;
-    float totalShakeMagnitude = 15;
+    PurchaseDailyBlock() : CoinPurchase(kDefaultPrice, ClickGuard::Scroll) {}
 
     // The label advertises the card as free: a video opens it.
     void SetPriceForBlock();
@@ -27,5 +17,5 @@ public:
     void OnBlockPriceClick();
 
 private:
-    void ShowOpenAndExpand();
+    void ShowOpen();
 };

@@ -1,27 +1,14 @@
 // The price group of the extra card, bought once with coins.
 #pragma once
 
-#include "engine/core/Engine.h"
-#include "engine/ui/Text.h"
+#include "game/menus/PurchaseBlock.h"
 
-class CoinTotal;
-class ScrollClickPrevention;
-
-class PurchaseExtraBlock : public engine::Behaviour {
+class PurchaseExtraBlock : public CoinPurchase {
 public:
     static constexpr int kDefaultPrice = 75;
 
-    int purchasePrice = kDefaultPrice;
-    engine::Handle<engine::Text> priceText;
-    engine::Handle<ScrollClickPrevention> scrollClickPrevention;
-    engine::Handle<CoinTotal> bank;
-    engine::Handle<engine::GameObject> buttonList_content;  // carries DailyPuzzles
-    float totalShakeTime = 0.2f;
-    float totalShakeMagnitude = 15;
+    PurchaseExtraBlock() : CoinPurchase(kDefaultPrice, ClickGuard::Scroll) {}
 
     void SetPriceForBlock();
     void OnBlockPriceClick();
 };
-
-// Expands the card a price group belongs to, unless it is open already.
-void ExpandCardOf(engine::Component& priceGroup);

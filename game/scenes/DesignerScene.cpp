@@ -13,13 +13,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/generator/AutoGenerate.h"
+#include "game/scenes/UiBlocks.h"
 #include "puzzle/Palette.h"
 
 using namespace engine;
+using namespace ui_blocks;
 
 namespace designer_scene {
 
@@ -37,6 +38,7 @@ constexpr float kButtonX[4] = {-375, -125, 125, 375};
 constexpr const char* kButtonNames[4] = {"New", "Test", "Save", "Fill"};
 constexpr Vector2 kResultsSize{900, 260}, kResultsAt{0, 780};
 constexpr Color kButtonColour{0.9f, 0.9f, 0.9f, 1};
+constexpr int kButtonFontSize = 40;
 
 struct TemplateLook {
     const char* name;
@@ -99,21 +101,11 @@ Prefab SquareTemplate(const TemplateLook& look) {
 }
 
 Button* ToolButton(GameObject& canvas, int i) {
-    GameObject* o = GameObject::Create(kButtonNames[i], &canvas.transform());
-    auto* rt = RectTransform::Of(*o);
-    rt->SetSizeDelta(kButtonSize);
-    rt->SetAnchoredPosition({kButtonX[i], kButtonRow});
-    auto* image = o->AddComponent<UIImage>();
-    image->color = kButtonColour;
+    GameObject* o = Widget(canvas, kButtonNames[i], kButtonSize, {kButtonX[i], kButtonRow});
+    UIImage* image = Picture(*o, "", kButtonColour);
     auto* button = o->AddComponent<Button>();
     button->targetGraphic = image;
-    GameObject* label = GameObject::Create("Text", &o->transform());
-    RectTransform::Of(*label)->SetSizeDelta(kButtonSize);
-    auto* text = label->AddComponent<Text>();
-    text->text = kButtonNames[i];
-    text->color = Color::black();
-    text->alignment = TextAnchor::MiddleCenter;
-    text->raycastTarget = false;
+    Label(*o, "Text", kButtonNames[i], kButtonFontSize, Color::black(), kButtonSize);
     return button;
 }
 
@@ -136,10 +128,8 @@ void BuildDesignerScene() {
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     Button* buttons[4];
     for (int i = 0; i < 4; ++i) buttons[i] = ToolButton(*canvas, i);
-    GameObject* results = GameObject::Create("ResultsText", &canvas->transform());
-    RectTransform::Of(*results)->SetSizeDelta(kResultsSize);
-    RectTransform::Of(*results)->SetAnchoredPosition(kResultsAt);
-    auto* resultsText = results->AddComponent<Text>();
+    auto* resultsText =
+        Widget(*canvas, "ResultsText", kResultsSize, kResultsAt)->AddComponent<Text>();
     resultsText->color = Color::white();
     resultsText->raycastTarget = false;
 

@@ -21,7 +21,6 @@
 #include "game/board/CreateBoard.h"
 #include "game/board/ReplayGame.h"
 #include "game/board/ReultsHeader.h"
-#include "game/localisation/TextLocaliserUI.h"
 #include "game/menus/LevelsMenuCommand.h"
 #include "game/rewards/CoinTotal.h"
 #include "game/rewards/FloatingTextMechanics.h"
@@ -30,10 +29,12 @@
 #include "game/rewards/SpinAgain_AdManager.h"
 #include "game/scenes/HelpInterface.h"
 #include "game/scenes/ShellInterface.h"
+#include "game/scenes/UiBlocks.h"
 #include "game/shell/BlinkingText.h"
 #include "game/shell/HandBobble3.h"
 
 using namespace engine;
+using namespace ui_blocks;
 
 namespace game_scene {
 
@@ -87,39 +88,12 @@ std::string BlockKey(const char* pattern, int block) {
     return key;
 }
 
-// ---- Widgets ----
-
-GameObject* Widget(const std::string& name, GameObject& parent, Vector2 place, Vector2 size,
-                   bool active = true) {
-    GameObject* o = GameObject::Create(name, &parent.transform());
-    RectTransform* rt = RectTransform::Of(*o);
-    rt->SetSize(size);
-    rt->SetAnchoredPosition(place);
-    o->SetActive(active);
-    return o;
-}
-
-UIImage* Picture(GameObject& o, const std::string& key, bool touchTarget = false) {
-    auto* image = o.AddComponent<UIImage>();
-    image->sprite = Sprite{key, RectTransform::Of(o)->sizeDelta(), {0.5f, 0.5f}, 100};
-    image->raycastTarget = touchTarget;
-    return image;
-}
-
-Text* Label(GameObject& parent, const std::string& name, Vector2 place, Vector2 size, int fontSize,
-            bool active = true) {
-    GameObject* o = Widget(name, parent, place, size, active);
-    auto* label = o->AddComponent<Text>();
-    label->fontSize = fontSize;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    return label;
-}
+// ---- Pieces ----
 
 // A button whose picture takes no touches and that cannot be pressed until the board enables it.
 Button* ResultButton(GameObject& parent, const std::string& name, Vector2 place) {
-    GameObject* o = Widget(name, parent, place, kButtonSize);
-    UIImage* image = Picture(*o, "");
+    GameObject* o = Widget(parent, name, kButtonSize, place);
+    UIImage* image = FittedPicture(*o, "", Color::white(), Touches::PassThrough);
     auto* button = o->AddComponent<Button>();
     button->targetGraphic = image;
     button->SetInteractable(false);
@@ -162,19 +136,19 @@ Prefab FloatingText(const std::string& name, int fontSize, float life) {
 Prefab GoldenFlower() {
     return Prefab{kGoldenFlower, [](GameObject& root) {
                       RectTransform::Of(root)->SetSize(kGoldenFlowerSize);
-                      Picture(root, "ui/golden_flower");
+                      FittedPicture(root, "ui/golden_flower", Color::white(), Touches::PassThrough);
                   }};
 }
 
 // ---- Parts of the screen ----
 
 CoinTotal* BuildCoinBank(GameObject& canvas) {
-    GameObject* bankObject = Widget(kCoinBank, canvas, kBankPlace, kBankSize);
-    Picture(*bankObject, "ui/coin_bank");
+    GameObject* bankObject = Widget(canvas, kCoinBank, kBankSize, kBankPlace);
+    FittedPicture(*bankObject, "ui/coin_bank", Color::white(), Touches::PassThrough);
     auto* bank = bankObject->AddComponent<CoinTotal>();
-    bank->bankText = Label(*bankObject, kBankText, {30, 0}, {220, 90}, 56);
+    bank->bankText = Label(*bankObject, kBankText, "", 56, Color::white(), {220, 90}, {30, 0});
     bank->bankEffectPosition =
-        Widget("BankEffectPosition", *bankObject, kBankEffectPlace, {10, 10});
+        Widget(*bankObject, "BankEffectPosition", {10, 10}, kBankEffectPlace);
     bank->pos_X_min = kBankTextXMin;
     bank->pos_X_max = kBankTextXMax;
     bank->pos_Y_min = kBankTextYMin;
@@ -186,29 +160,28 @@ CoinTotal* BuildCoinBank(GameObject& canvas) {
 }
 
 void BuildFlowerGroup(CreateBoard& board, GameObject& popUp) {
-    GameObject* group = Widget(kSecretFlowerGroup, popUp, kFlowerGroupPlace, kFlowerSize);
+    GameObject* group = Widget(popUp, kSecretFlowerGroup, kFlowerSize, kFlowerGroupPlace);
     board.secretFlowerGroup = group;
     // Drawn bottom to top: white petals under the green ones, the coloured petals over both.
     auto piece = [&](const std::string& name, bool shown) {
-        Picture(*Widget(name, *group, {0, 0}, kFlowerSize, shown), "");
+        FittedPicture(*Widget(*group, name, kFlowerSize, {0, 0}, shown), "", Color::white(),
+                      Touches::PassThrough);
     };
     piece("Outline", true);
     for (int k = 1; k <= 4; ++k) piece("whiteP" + std::to_string(k), false);
     for (int k = 1; k <= 4; ++k) piece("white2P" + std::to_string(k), false);
     for (int k = 1; k <= 4; ++k) piece("Petal" + std::to_string(k), false);
     piece("CompleteFlower", false);
-    Picture(*Widget("QuestionMark", *group, {0, 0}, {120, 120}), "ui/question_mark");
+    FittedPicture(*Widget(*group, "QuestionMark", {120, 120}), "ui/question_mark", Color::white(),
+                  Touches::PassThrough);
 
     for (int b = 1; b <= kCampaignBlocks; ++b) {
         for (const char* part : {"outline", "petal1", "petal2", "petal3", "petal4", "complete"})
             board.secretFlowerImages.push_back(
-                Sprite{BlockKey("flowers/block_%02d_", b) + part, kFlowerSize, {0.5f, 0.5f}, 100});
+                Art(BlockKey("flowers/block_%02d_", b) + part, kFlowerSize));
         for (int k = 1; k <= 5; ++k)
             board.secretFlowerWhiteImages.push_back(
-                Sprite{BlockKey("flowers/block_%02d_white", b) + std::to_string(k),
-                       kFlowerSize,
-                       {0.5f, 0.5f},
-                       100});
+                Art(BlockKey("flowers/block_%02d_white", b) + std::to_string(k), kFlowerSize));
     }
     board.whiteEffectPetal = Glow("WhiteEffectPetal", "effects/petal_sparkle", {1, 1, 1, 1});
     board.whiteEffects = Glow("WhiteEffects", "effects/flower_sparkle", {1, 1, 1, 1});
@@ -228,8 +201,8 @@ void BuildFlowerGroup(CreateBoard& board, GameObject& popUp) {
 }
 
 void BuildPrizeWheel(CreateBoard& board, GameObject& popUp) {
-    GameObject* wheel = Widget(kPrizeWheel, popUp, kWheelPlace, kWheelSize);
-    Picture(*wheel, "ui/prize_wheel_0")->color = kWheelResting;
+    GameObject* wheel = Widget(popUp, kPrizeWheel, kWheelSize, kWheelPlace);
+    FittedPicture(*wheel, "ui/prize_wheel_0", kWheelResting, Touches::PassThrough);
     wheel->AddComponent<Animator>();
     auto* spinner = wheel->AddComponent<PrizeWheelMechanics>();
     spinner->spinsMin = kSpinsMin;
@@ -237,21 +210,20 @@ void BuildPrizeWheel(CreateBoard& board, GameObject& popUp) {
     spinner->SpinDuration = kSpinDuration;
     spinner->wheelSpin = WheelEase;
     // The click colliders sit on the segment borders and turn with the wheel.
-    GameObject* triggers = Widget("SoundTriggers", *wheel, {0, 0}, kWheelSize, false);
+    GameObject* triggers = Widget(*wheel, "SoundTriggers", kWheelSize, {0, 0}, false);
     for (int i = 0; i < 6; ++i) {
         const float a = (30.0f + 60.0f * static_cast<float>(i)) * 3.14159265f / 180.0f;
         GameObject* t =
-            Widget("SoundTrigger" + std::to_string(i + 1), *triggers,
-                   {kSoundTriggerRadius * std::sin(a), kSoundTriggerRadius * std::cos(a)},
-                   kSoundTriggerSize);
+            Widget(*triggers, "SoundTrigger" + std::to_string(i + 1), kSoundTriggerSize,
+                   {kSoundTriggerRadius * std::sin(a), kSoundTriggerRadius * std::cos(a)});
         auto* box = t->AddComponent<BoxCollider2D>();
         box->size = kSoundTriggerSize;
         box->isTrigger = true;
     }
     spinner->soundTriggers = triggers;
 
-    GameObject* arrow = Widget(kPrizeWheelArrow, popUp, kArrowPlace, kArrowSize);
-    Picture(*arrow, "ui/prize_wheel_arrow")->color = kWheelResting;
+    GameObject* arrow = Widget(popUp, kPrizeWheelArrow, kArrowSize, kArrowPlace);
+    FittedPicture(*arrow, "ui/prize_wheel_arrow", kWheelResting, Touches::PassThrough);
     arrow->AddComponent<Animator>();
     arrow->AddComponent<PrizeWheelArrowMechanics>();
     auto* pointerBox = arrow->AddComponent<BoxCollider2D>();
@@ -260,14 +232,14 @@ void BuildPrizeWheel(CreateBoard& board, GameObject& popUp) {
     pointerBox->isTrigger = true;
 
     board.prizeWheel = wheel;
-    board.prizeWheel0 = Sprite{"ui/prize_wheel_0", kWheelSize, {0.5f, 0.5f}, 100};
-    board.prizeWheel1 = Sprite{"ui/prize_wheel_1", kWheelSize, {0.5f, 0.5f}, 100};
-    board.prizeWheel2 = Sprite{"ui/prize_wheel_2", kWheelSize, {0.5f, 0.5f}, 100};
+    board.prizeWheel0 = Art("ui/prize_wheel_0", kWheelSize);
+    board.prizeWheel1 = Art("ui/prize_wheel_1", kWheelSize);
+    board.prizeWheel2 = Art("ui/prize_wheel_2", kWheelSize);
 
     // The spin-again button: its object is shown by the board once the coins have landed; its
     // picture only once it may be used.
-    GameObject* adObject = Widget(kPlayAdButton, popUp, kAdButtonPlace, kAdButtonSize, false);
-    UIImage* adImage = Picture(*adObject, "ui/button_spin_again", true);
+    GameObject* adObject = Widget(popUp, kPlayAdButton, kAdButtonSize, kAdButtonPlace, false);
+    UIImage* adImage = FittedPicture(*adObject, "ui/button_spin_again");
     adImage->SetEnabled(false);
     auto* adButton = adObject->AddComponent<Button>();
     adButton->targetGraphic = adImage;
@@ -276,9 +248,9 @@ void BuildPrizeWheel(CreateBoard& board, GameObject& popUp) {
         AnimatorTween::LocalScale(adObject->transform(),
                                   {kAdButtonGrowScale, kAdButtonGrowScale, 1},
                                   kAdButtonGrowSeconds));
-    Text* spinAgain = Label(*adObject, "SpinAgainText", {0, 0}, kAdButtonSize, 44, false);
-    LocaliseLabel(*spinAgain, "resultsMenu_spinAgain");
-    GameObject* sparks = Widget("Sparks", *adObject, {0, 0}, kAdButtonSize, false);
+    Text* spinAgain = LocalisedLabel(*adObject, "SpinAgainText", "resultsMenu_spinAgain", 44,
+                                     Color::white(), kAdButtonSize, {0, 0}, false);
+    GameObject* sparks = Widget(*adObject, "Sparks", kAdButtonSize, {0, 0}, false);
     sparks->AddComponent<ParticleSystem>();
     sparks->AddComponent<ParticleSystemRenderer>()->material =
         Material{"effects/sparks", {1, 0.9f, 0.5f, 1}};
@@ -291,40 +263,40 @@ void BuildPrizeWheel(CreateBoard& board, GameObject& popUp) {
     spinAgainAdverts->spinAgainText = spinAgain;
     spinAgainAdverts->sparks = sparks;
     board.button_playAd = adObject;
-    board.adText = Label(popUp, kAdText, kAdButtonPlace, kAdButtonSize, 40, false);
+    board.adText =
+        Label(popUp, kAdText, "", 40, Color::white(), kAdButtonSize, kAdButtonPlace, false);
 
-    GameObject* anchors = Widget("GoldenFlowers", popUp, kWheelPlace, kWheelSize);
+    GameObject* anchors = Widget(popUp, "GoldenFlowers", kWheelSize, kWheelPlace);
     for (int i = 0; i < kGoldenFlowerAnchors; ++i) {
         const float a = 6.2832f * static_cast<float>(i) / kGoldenFlowerAnchors;
         board.goldenFlowers.emplace_back(
-            &Widget("GoldenFlowerAnchor" + std::to_string(i + 1), *anchors,
-                    {kGoldenFlowerRing * std::cos(a), kGoldenFlowerRing * std::sin(a)}, {10, 10})
+            &Widget(*anchors, "GoldenFlowerAnchor" + std::to_string(i + 1), {10, 10},
+                    {kGoldenFlowerRing * std::cos(a), kGoldenFlowerRing * std::sin(a)})
                  ->transform());
     }
     board.goldenFlowerEffect = GoldenFlower();
 }
 
 void BuildResultsPopUp(CreateBoard& board, GameObject& canvas) {
-    GameObject* popUp = Widget(kResultsPopUp, canvas, {0, 0}, kPopUpSize, false);
-    Picture(*popUp, "ui/results_popup");
+    GameObject* popUp = Widget(canvas, kResultsPopUp, kPopUpSize, {0, 0}, false);
+    FittedPicture(*popUp, "ui/results_popup", Color::white(), Touches::PassThrough);
     board.resultsPopUp = popUp;
 
-    Text* title = Label(*popUp, kResultsTitle, kTitlePlace, {820, 110}, 72);
+    Text* title = Label(*popUp, kResultsTitle, "", 72, Color::white(), {820, 110}, kTitlePlace);
     title->raycastTarget = true;  // a tap on the title shows the next one
     auto* header = title->gameObject()->AddComponent<ReultsHeader>();
     header->titleText = title;
-    Handle<ReultsHeader> headerHandle(header);
-    title->gameObject()->AddComponent<Button>()->onClick.AddListener([headerHandle] {
-        if (headerHandle) headerHandle->ResultsHeaderOnClick();
-    });
+    OnClick(*title->gameObject()->AddComponent<Button>(), header,
+            &ReultsHeader::ResultsHeaderOnClick);
     board.resultsTitleText = title;
-    board.currentLevelText = Label(*popUp, "CurrentLevelText", kLevelPlace, {700, 70}, 48);
+    board.currentLevelText =
+        Label(*popUp, "CurrentLevelText", "", 48, Color::white(), {700, 70}, kLevelPlace);
     board.resultsLevelsCompletedText =
-        Label(*popUp, "LevelsCompletedText", kDonePlace, {700, 60}, 40);
-    GameObject* bar = Widget("ProgressBar", *popUp, kProgressPlace, kProgressSize);
-    Picture(*bar, "ui/progress_bar");
-    UIImage* green =
-        Picture(*Widget("ProgressGreenArea", *bar, {0, 0}, kProgressSize), "ui/progress_fill");
+        Label(*popUp, "LevelsCompletedText", "", 40, Color::white(), {700, 60}, kDonePlace);
+    GameObject* bar = Widget(*popUp, "ProgressBar", kProgressSize, kProgressPlace);
+    FittedPicture(*bar, "ui/progress_bar", Color::white(), Touches::PassThrough);
+    UIImage* green = FittedPicture(*Widget(*bar, "ProgressGreenArea", kProgressSize),
+                                   "ui/progress_fill", Color::white(), Touches::PassThrough);
     green->type = UIImage::Type::Filled;
     green->fillMethod = UIImage::FillMethod::Horizontal;
     green->SetFillAmount(0);
@@ -335,34 +307,31 @@ void BuildResultsPopUp(CreateBoard& board, GameObject& canvas) {
 
     board.nextButton = ResultButton(*popUp, kNextButton, kNextPlace);
     Button* replay = ResultButton(*popUp, kReplayButton, kReplayPlace);
-    Handle<ReplayGame> replayGame(replay->gameObject()->AddComponent<ReplayGame>());
-    replay->onClick.AddListener([replayGame] {
-        if (replayGame) replayGame->ReplayOnClick();
-    });
+    OnClick(*replay, replay->gameObject()->AddComponent<ReplayGame>(), &ReplayGame::ReplayOnClick);
     board.replayButton = replay;
-    board.replayButton_replayLevel = Sprite{"ui/button_replay", kButtonSize, {0.5f, 0.5f}, 100};
-    board.replayButton_withAd = Sprite{"ui/button_replay_ad", kButtonSize, {0.5f, 0.5f}, 100};
-    board.nextButton_nextLevel = Sprite{"ui/button_next", kButtonSize, {0.5f, 0.5f}, 100};
-    board.nextButton_mainMenu = Sprite{"ui/button_menu", kButtonSize, {0.5f, 0.5f}, 100};
-    board.nextButton_withAd = Sprite{"ui/button_next_ad", kButtonSize, {0.5f, 0.5f}, 100};
+    board.replayButton_replayLevel = Art("ui/button_replay", kButtonSize);
+    board.replayButton_withAd = Art("ui/button_replay_ad", kButtonSize);
+    board.nextButton_nextLevel = Art("ui/button_next", kButtonSize);
+    board.nextButton_mainMenu = Art("ui/button_menu", kButtonSize);
+    board.nextButton_withAd = Art("ui/button_next_ad", kButtonSize);
 }
 
 // Covers the screen when a flower completes; a tap on it, once it may be used, goes on.
 void BuildCelebration(CreateBoard& board, GameObject& canvas) {
-    GameObject* background = Widget(kSecretCompletionBG, canvas, {0, 0}, {1080, 1920}, false);
-    UIImage* image = Picture(*background, "ui/secret_completion_bg");
-    image->color = kCelebrationBackground;
+    GameObject* background = Widget(canvas, kSecretCompletionBG, {1080, 1920}, {0, 0}, false);
+    UIImage* image = FittedPicture(*background, "ui/secret_completion_bg", kCelebrationBackground,
+                                   Touches::PassThrough);
     auto* button = background->AddComponent<Button>();
     button->targetGraphic = image;
     button->SetInteractable(false);
     board.secretCompletionBG = background;
     board.tapToContinueText =
-        Label(*background, "TapToContinueText", kTapPlace, {900, 90}, 52, false);
-    LocaliseLabel(*board.tapToContinueText, "resultsMenu_tapToContinue");
+        LocalisedLabel(*background, "TapToContinueText", "resultsMenu_tapToContinue", 52,
+                       Color::white(), {900, 90}, kTapPlace, false);
     board.tapToContinueText->gameObject()->AddComponent<BlinkingText>();
     board.plus20flowersText =
-        Label(*background, "Plus20FlowersText", kPlus20Place, {900, 110}, 72, false);
-    LocaliseLabel(*board.plus20flowersText, "resultsMenu_plus20Flowers");
+        LocalisedLabel(*background, "Plus20FlowersText", "resultsMenu_plus20Flowers", 72,
+                       Color::white(), {900, 110}, kPlus20Place, false);
 }
 
 }  // namespace
@@ -380,11 +349,11 @@ void BuildGameInterface(CreateBoard& board) {
     BuildCelebration(board, *canvas);
 
     // Back to the level menu, top left; locked while the first tutorial is not done.
-    GameObject* levels = Widget("LevelsButton", *canvas, {-440, 860}, {140, 140});
-    Picture(*levels, "ui/icon_back", true);
+    GameObject* levels = Widget(*canvas, "LevelsButton", {140, 140}, {-440, 860});
+    FittedPicture(*levels, "ui/icon_back");
     auto* levelsButton = levels->AddComponent<Button>();
-    auto* levelsCommand = levels->AddComponent<LevelsMenuCommand>();
-    levelsButton->onClick.AddListener([levelsCommand] { levelsCommand->LevelsMenuOnClick(); });
+    OnClick(*levelsButton, levels->AddComponent<LevelsMenuCommand>(),
+            &LevelsMenuCommand::LevelsMenuOnClick);
     board.levelsButton = levels;
 
     // The help pages, the hint button and the debug controls.

@@ -3,7 +3,6 @@
 // settings and instances of the simulated advert network and the local achievements.
 #include "game/scenes/HelpInterface.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "engine/core/Application.h"
@@ -17,7 +16,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/board/CreateBoard.h"
-#include "game/localisation/TextLocaliserUI.h"
 #include "game/menus/PurchaseDailyBlock.h"
 #include "game/profile/AchievementsCommand.h"
 #include "game/profile/CloudGameServices.h"
@@ -28,6 +26,7 @@
 #include "game/rewards/RateMeButtonCommand.h"
 #include "game/rewards/RateMeManager.h"
 #include "game/scenes/GameSceneInterface.h"
+#include "game/scenes/UiBlocks.h"
 #include "game/shell/LoopingImages.h"
 #include "game/squares/AutoWin.h"
 #include "game/squares/DebugHint.h"
@@ -35,6 +34,7 @@
 #include "game/squares/Hint_AdManager.h"
 
 using namespace engine;
+using namespace ui_blocks;
 
 namespace help_interface {
 
@@ -73,100 +73,34 @@ constexpr int kRateMeTextSize = 56;
 const char* const kTopicIcons[] = {"ui/icon/hand",     "ui/icon/red", "ui/icon/green",
                                    "ui/icon/question", "ui/icon/key", "ui/icon/water"};
 
-// ---- Widgets ----
-
-GameObject* Widget(GameObject& parent, const std::string& name, Vector2 place, Vector2 size,
-                   bool active = true) {
-    GameObject* o = GameObject::Create(name, &parent.transform());
-    RectTransform* rt = RectTransform::Of(*o);
-    rt->SetSize(size);
-    rt->SetAnchoredPosition(place);
-    o->SetActive(active);
-    return o;
-}
-
-GameObject* FullScreen(GameObject& parent, const std::string& name, bool active = true) {
-    GameObject* o = GameObject::Create(name, &parent.transform());
-    RectTransform* rt = RectTransform::Of(*o);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
-    rt->SetAnchoredPosition({0, 0});
-    o->SetActive(active);
-    return o;
-}
-
-Sprite Art(const std::string& key, Vector2 size) {
-    return Sprite{key, size, {0.5f, 0.5f}, 100};
-}
-
-UIImage* Picture(GameObject& o, const std::string& key, bool touchTarget) {
-    auto* image = o.AddComponent<UIImage>();
-    image->sprite = Art(key, RectTransform::Of(o)->sizeDelta());
-    image->raycastTarget = touchTarget;
-    return image;
-}
-
-Button* MakeButton(GameObject& parent, const std::string& name, Vector2 place, Vector2 size,
-                   const std::string& art, const std::string& icon = "") {
-    GameObject* o = Widget(parent, name, place, size);
-    auto* button = o->AddComponent<Button>();
-    button->targetGraphic = Picture(*o, art, true);
-    if (!icon.empty()) Picture(*Widget(*o, "Icon", {0, 0}, kIconSize), icon, false);
-    return button;
-}
-
-Text* PageLabel(GameObject& page, const std::string& name, Vector2 place, Vector2 size,
-               int fontSize, const std::string& key) {
-    auto* label = Widget(page, name, place, size)->AddComponent<Text>();
-    label->fontSize = fontSize;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->color = kPageInk;
-    label->raycastTarget = false;
-    LocaliseLabel(*label, key);
-    return label;
-}
-
-template <class T>
-void OnClick(Button& button, T* component, void (T::*method)()) {
-    Handle<T> h(component);
-    button.onClick.AddListener([h, method] {
-        if (h) (h.get()->*method)();
-    });
-}
-
 // One page: its slideshow of three pictures and its icon. Page 5 holds its slideshow second,
 // which is where the menu looks for it.
 GameObject* BuildPage(GameObject& menu, int index) {
-    GameObject* page = Widget(menu, PageName(index), {0, 0}, kMenuSize, false);
+    GameObject* page = Widget(menu, PageName(index), kMenuSize, {0, 0}, false);
     const std::string topic = HelpTopics()[static_cast<size_t>(index)];
     auto icon = [&] {
-        Picture(*Widget(*page, "PageIcon", kPageIconPlace, kPageIconSize), kTopicIcons[index],
-                false);
+        FittedPicture(*Widget(*page, "PageIcon", kPageIconSize, kPageIconPlace), kTopicIcons[index],
+                      Color::white(), Touches::PassThrough);
     };
     if (index == HelpMenuMechanics::kLastPage) icon();
-    GameObject* slideshow = Widget(*page, "Slideshow", kSlideshowPlace, kSlideSize);
+    GameObject* slideshow = Widget(*page, "Slideshow", kSlideSize, kSlideshowPlace);
     auto* looping = slideshow->AddComponent<LoopingImages>();
     looping->waitTime = kSlideSeconds;
     for (int k = 1; k <= kSlidesPerPage; ++k) {
         GameObject* slide =
-            Widget(*slideshow, "Slide_" + std::to_string(k), {0, 0}, kSlideSize, k == 1);
-        Picture(*slide, "ui/help/" + topic + "_" + std::to_string(k), false);
+            Widget(*slideshow, "Slide_" + std::to_string(k), kSlideSize, {0, 0}, k == 1);
+        FittedPicture(*slide, "ui/help/" + topic + "_" + std::to_string(k), Color::white(),
+                      Touches::PassThrough);
         looping->images.emplace_back(slide);
     }
     if (index != HelpMenuMechanics::kLastPage) icon();
     const std::string n = std::to_string(index);
-    PageLabel(*page, "PageTitle", kPageTitlePlace, kPageTitleSize, kPageTitleFontSize,
-              "helpMenu_title_" + n)
+    LocalisedLabel(*page, "PageTitle", "helpMenu_title_" + n, kPageTitleFontSize, kPageInk,
+                   kPageTitleSize, kPageTitlePlace)
         ->fontStyle = FontStyle::Bold;
-    PageLabel(*page, "PageText", kPageTextPlace, kPageTextSize, kPageTextFontSize,
-              "helpMenu_text_" + n);
+    LocalisedLabel(*page, "PageText", "helpMenu_text_" + n, kPageTextFontSize, kPageInk,
+                   kPageTextSize, kPageTextPlace);
     return page;
-}
-
-std::string TwoDigits(int n) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", n);
-    return text;
 }
 
 }  // namespace
@@ -184,22 +118,21 @@ const std::vector<std::string>& HelpTopics() {
 // ---- Board scene ----
 
 HelpMenuMechanics* BuildHelpMenu(CreateBoard& board, GameObject& canvas) {
-    GameObject* helpGroup = Widget(canvas, "HelpButtonGroup", kHelpGroupPlace, {0, 0});
-    Button* helpButton = MakeButton(*helpGroup, kHelpButton, kButtonInGroup, kRoundButtonSize,
-                                    "ui/button/round_blue", "ui/icon/help");
+    GameObject* helpGroup = Widget(canvas, "HelpButtonGroup", {0, 0}, kHelpGroupPlace);
+    Button* helpButton = IconButton(*helpGroup, kHelpButton, kRoundButtonSize, kButtonInGroup,
+                                    "ui/button/round_blue", "ui/icon/help", kIconSize);
     board.helpButton = helpButton->gameObject();
 
-    GameObject* layer = FullScreen(canvas, kHelpLayer);
+    GameObject* layer = FillParent(canvas, kHelpLayer);
     auto* layerCanvas = layer->AddComponent<Canvas>();
     layerCanvas->overrideSorting = true;
     layerCanvas->sortingOrder = kHelpSortingOrder;
 
-    GameObject* dimmerObject = FullScreen(*layer, kHelpDimmer, false);
-    UIImage* dimmer = Picture(*dimmerObject, "", true);
-    dimmer->color = Color::clear();
+    GameObject* dimmerObject = FillParent(*layer, kHelpDimmer, false);
+    UIImage* dimmer = FittedPicture(*dimmerObject, "", Color::clear());
 
-    GameObject* menuObject = Widget(*layer, kHelpMenu, kMenuClosedPlace, kMenuSize);
-    Picture(*menuObject, "ui/panel/popup", true);
+    GameObject* menuObject = Widget(*layer, kHelpMenu, kMenuSize, kMenuClosedPlace);
+    FittedPicture(*menuObject, "ui/panel/popup");
     auto* menu = menuObject->AddComponent<HelpMenuMechanics>();
     RectTransform& menuRect = *RectTransform::Of(*menuObject);
     auto* animator = menuObject->AddComponent<Animator>();
@@ -210,13 +143,13 @@ HelpMenuMechanics* BuildHelpMenu(CreateBoard& board, GameObject& canvas) {
 
     for (int i = 0; i <= HelpMenuMechanics::kLastPage; ++i)
         menu->groups.emplace_back(BuildPage(*menuObject, i));
-    Button* back = MakeButton(*menuObject, kHelpBackButton, kBackPlace, kRoundButtonSize,
-                              "ui/button/round_cream", "ui/icon/arrow_left");
-    Button* forward = MakeButton(*menuObject, kHelpForwardButton, kForwardPlace, kRoundButtonSize,
-                                 "ui/button/round_cream", "ui/icon/arrow_right");
+    Button* back = IconButton(*menuObject, kHelpBackButton, kRoundButtonSize, kBackPlace,
+                              "ui/button/round_cream", "ui/icon/arrow_left", kIconSize);
+    Button* forward = IconButton(*menuObject, kHelpForwardButton, kRoundButtonSize, kForwardPlace,
+                                 "ui/button/round_cream", "ui/icon/arrow_right", kIconSize);
     // The close icon is a round button of its own.
-    Button* close =
-        MakeButton(*menuObject, kHelpCloseButton, kClosePlace, kCloseSize, "ui/icon/close");
+    Button* close = MakeButton(*menuObject, kHelpCloseButton, kCloseSize, kClosePlace,
+                               Art("ui/icon/close", kCloseSize));
 
     menu->backButton = back;
     menu->forwardButton = forward;
@@ -233,15 +166,14 @@ HelpMenuMechanics* BuildHelpMenu(CreateBoard& board, GameObject& canvas) {
 }
 
 Hint_AdManager* BuildHintButton(CreateBoard& board, GameObject& canvas, CoinTotal* bank) {
-    GameObject* group = Widget(canvas, "HintButtonGroup", kHintGroupPlace, {0, 0});
-    GameObject* o = Widget(*group, kHintButton, kButtonInGroup, kHintButtonSize);
-    auto* button = o->AddComponent<Button>();
-    button->targetGraphic = Picture(*o, "ui/button/hint_offline", true);
-    GameObject* labelObject = Widget(*o, kHintLabel, kHintLabelPlace, kHintLabelSize);
-    auto* label = labelObject->AddComponent<Text>();
-    label->fontSize = 52;
-    label->alignment = TextAnchor::MiddleCenter;
-    LocaliseLabel(*label, "hintButton_label");
+    GameObject* group = Widget(canvas, "HintButtonGroup", {0, 0}, kHintGroupPlace);
+    Button* button = MakeButton(*group, kHintButton, kHintButtonSize, kButtonInGroup,
+                                Art("ui/button/hint_offline", kHintButtonSize));
+    GameObject* o = button->gameObject();
+    // Unlike other labels this one takes touches; a tap on it still reaches the button it sits on.
+    LocalisedLabel(*o, kHintLabel, "hintButton_label", 52, Color::white(), kHintLabelSize,
+                   kHintLabelPlace)
+        ->raycastTarget = true;
 
     auto* hint = o->AddComponent<Hint_AdManager>();
     hint->gameId = game_scene::kAdvertsGameId;
@@ -262,15 +194,15 @@ std::function<int()> HintCounterOf(Hint_AdManager* hint) {
 
 void BuildDebugButtons(CreateBoard& board, GameObject& canvas) {
     const bool shown = PlayerPrefs::GetInt("DebugOn", 0) == 1;
-    Button* win = MakeButton(canvas, kAutoWinButton, kAutoWinPlace, kDebugButtonSize,
-                             "ui/button/round_red", "ui/icon/star");
+    Button* win = IconButton(canvas, kAutoWinButton, kDebugButtonSize, kAutoWinPlace,
+                             "ui/button/round_red", "ui/icon/star", kIconSize);
     auto* autoWin = win->gameObject()->AddComponent<AutoWin>();
     autoWin->gameboard = &board;
     OnClick(*win, autoWin, &AutoWin::AutoWinOnClick);
     win->gameObject()->SetActive(shown);
 
-    Button* trees = MakeButton(canvas, kDebugHintButton, kDebugHintPlace, kDebugButtonSize,
-                               "ui/button/round_green", "ui/icon/hint");
+    Button* trees = IconButton(canvas, kDebugHintButton, kDebugButtonSize, kDebugHintPlace,
+                               "ui/button/round_green", "ui/icon/hint", kIconSize);
     auto* debugHint = trees->gameObject()->AddComponent<DebugHint>();
     debugHint->gameboard = &board;
     OnClick(*trees, debugHint, &DebugHint::HintButton2OnClick);
@@ -290,22 +222,20 @@ Hard_AdManager* AttachHardBlockAdverts(GameObject& hardCard) {
         adverts->hardButton = price->GetComponentInChildren<Button>(true);
     }
     if (footer)
-        adverts->hardFooterButton = MakeButton(*footer, kHardFooterVideoButton, kFooterVideoPlace,
-                                               kFooterVideoSize, "ui/button/buy_ad");
+        adverts->hardFooterButton =
+            MakeButton(*footer, kHardFooterVideoButton, kFooterVideoSize, kFooterVideoPlace,
+                       Art("ui/button/buy_ad", kFooterVideoSize));
     return adverts;
 }
 
 RateMeManager* BuildRateMeButton(GameObject& parent, Vector2 at) {
-    GameObject* managerObject = Widget(parent, "RateMeManager", at, {0, 0});
+    GameObject* managerObject = Widget(parent, "RateMeManager", {0, 0}, at);
     auto* manager = managerObject->AddComponent<RateMeManager>();
-    Button* button = MakeButton(parent, kRateMeButton, at, kRateMeSize, "ui/button/gold");
+    Button* button =
+        MakeButton(parent, kRateMeButton, kRateMeSize, at, Art("ui/button/gold", kRateMeSize));
     // Five stars say "rate us" in every language.
-    GameObject* labelObject = Widget(*button->gameObject(), "RateMeText", {0, 0}, kRateMeSize);
-    auto* label = labelObject->AddComponent<Text>();
-    label->text = "\u2605\u2605\u2605\u2605\u2605";
-    label->fontSize = kRateMeTextSize;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
+    Label(*button->gameObject(), "RateMeText", "\u2605\u2605\u2605\u2605\u2605", kRateMeTextSize,
+          Color::white(), kRateMeSize);
     auto* command = button->gameObject()->AddComponent<RateMeButtonCommand>();
     OnClick(*button, command, &RateMeButtonCommand::RateButtonOnClick);
     button->gameObject()->SetActive(false);
@@ -314,8 +244,8 @@ RateMeManager* BuildRateMeButton(GameObject& parent, Vector2 at) {
 }
 
 AchievementsCommand* BuildAchievementsButton(GameObject& parent, Vector2 at) {
-    Button* button = MakeButton(parent, kAchievementsButton, at, kRoundButtonSize,
-                                "ui/button/round_orange", "ui/icon/trophy");
+    Button* button = IconButton(parent, kAchievementsButton, kRoundButtonSize, at,
+                                "ui/button/round_orange", "ui/icon/trophy", kIconSize);
     auto* command = button->gameObject()->AddComponent<AchievementsCommand>();
     OnClick(*button, command, &AchievementsCommand::AchievementsOnClick);
     return command;

@@ -7,7 +7,6 @@
 #include "game/scenes/ProfileInterface.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -52,6 +51,7 @@
 #include "game/rewards/DailyReward.h"
 #include "game/rewards/TimeManager.h"
 #include "game/scenes/ShellInterface.h"
+#include "game/scenes/UiBlocks.h"
 #include "game/shell/BlinkingText.h"
 #include "game/shell/DropDownCommand.h"
 #include "game/shell/HandBobble.h"
@@ -68,6 +68,7 @@
 #include "game/themes/ThemesSwipeMenu.h"
 
 using namespace engine;
+using namespace ui_blocks;
 
 namespace menu_scene {
 
@@ -83,80 +84,6 @@ constexpr Color kCardColour{0.98f, 0.96f, 0.9f, 1};
 constexpr Color kTextColour{0.25f, 0.2f, 0.15f, 1};
 constexpr Color kFooterColour{0.93f, 0.9f, 0.82f, 1};
 constexpr Color kClear{1, 1, 1, 0};
-
-// ---- building blocks ----
-
-// A rectangle under `parent`, placed by its anchored position with anchors and pivot given.
-GameObject* Rect(GameObject& parent, const std::string& name, Vector2 size, Vector2 at,
-                 Vector2 anchor = {0.5f, 0.5f}, Vector2 pivot = {0.5f, 0.5f}, bool active = true) {
-    GameObject* o = GameObject::Create(name, &parent.transform());
-    auto* rt = RectTransform::Of(*o);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(pivot);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    o->SetActive(active);
-    return o;
-}
-
-// Hangs from its parent's top edge.
-GameObject* TopRect(GameObject& parent, const std::string& name, Vector2 size, float y, float x = 0,
-                    bool active = true) {
-    return Rect(parent, name, size, {x, y}, {0.5f, 1}, {0.5f, 1}, active);
-}
-
-GameObject* Stretch(GameObject& parent, const std::string& name, bool active = true) {
-    GameObject* o = GameObject::Create(name, &parent.transform());
-    auto* rt = RectTransform::Of(*o);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
-    rt->SetAnchoredPosition({0, 0});
-    o->SetActive(active);
-    return o;
-}
-
-UIImage* Picture(GameObject& o, const std::string& art, Color colour = Color::white(),
-                 bool touchTarget = true) {
-    auto* image = o.AddComponent<UIImage>();
-    image->sprite.key = art;
-    image->color = colour;
-    image->raycastTarget = touchTarget;
-    return image;
-}
-
-Text* Label(GameObject& parent, const std::string& name, const std::string& text, int fontSize,
-            Vector2 size, Vector2 at = {}, Color colour = kTextColour) {
-    GameObject* o = Rect(parent, name, size, at);
-    auto* label = o->AddComponent<Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = colour;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    return label;
-}
-
-Button* MakeButton(GameObject& parent, const std::string& name, Vector2 size, Vector2 at,
-                   const std::string& art, Vector2 anchor = {0.5f, 0.5f}) {
-    GameObject* o = Rect(parent, name, size, at, anchor, {0.5f, 0.5f});
-    auto* button = o->AddComponent<Button>();
-    button->targetGraphic = Picture(*o, art);
-    return button;
-}
-
-template <class T>
-void OnClick(Button& button, T* component, void (T::*method)()) {
-    Handle<T> h(component);
-    button.onClick.AddListener([h, method] {
-        if (h) (h.get()->*method)();
-    });
-}
-
-std::string TwoDigits(int n) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", n);
-    return text;
-}
 
 // ---- the card column ----
 
@@ -235,13 +162,14 @@ AnimatorTween BodyTween(GameObject& card, GameObject& mask, float to) {
 
 CardParts BuildCard(GameObject& list, const CardPlan& plan) {
     CardParts parts;
-    GameObject* card = TopRect(list, plan.object, {kCardWidth, kCardHeaderHeight}, 0);
+    GameObject* card = Widget(list, plan.object, {kCardWidth, kCardHeaderHeight}, {}, kTopEdge);
     parts.card = card;
     Picture(*card, "ui/card_body", kCardColour);
     card->AddComponent<FillOutButtons>();
 
     // The header.
-    GameObject* header = TopRect(*card, "Expand_Button", {kCardWidth, kCardHeaderHeight}, 0);
+    GameObject* header =
+        Widget(*card, "Expand_Button", {kCardWidth, kCardHeaderHeight}, {}, kTopEdge);
     Picture(*header, "ui/card_header_locked");
     auto* expand = header->AddComponent<ExpandableButton>();
     expand->levelBlock = card;
@@ -250,78 +178,80 @@ CardParts BuildCard(GameObject& list, const CardPlan& plan) {
     Button* tap = MakeButton(*header, plan.id + "_Header", {kCardWidth, kCardHeaderHeight}, {}, "");
     tap->targetGraphic->color = kClear;
     OnClick(*tap, expand, &ExpandableButton::OnExpandClick);
-    Label(*header, "TitleText", plan.title, 52, {520, 70}, {-200, 60});
-    Label(*header, "BlockSizeText", "", 44, {220, 60}, {-360, -40});
+    Label(*header, "TitleText", plan.title, 52, kTextColour, {520, 70}, {-200, 60});
+    Label(*header, "BlockSizeText", "", 44, kTextColour, {220, 60}, {-360, -40});
 
-    GameObject* objectives = Rect(*header, "levelBlock_Objectives", {420, 80}, {-40, -40});
-    Picture(*Rect(*objectives, "SecretFlower_QuestionMark", {70, 70}, {-175, 0}), "ui/icon_secret",
-            kLockedIconColor, false);
+    GameObject* objectives = Widget(*header, "levelBlock_Objectives", {420, 80}, {-40, -40});
+    Picture(*Widget(*objectives, "SecretFlower_QuestionMark", {70, 70}, {-175, 0}),
+            "ui/icon_secret", kLockedIconColor, Touches::PassThrough);
     for (size_t k = 0; k < plan.icons.size(); ++k) {
         const std::string& icon = plan.icons[k];
         GameObject* slot =
-            Rect(*objectives, icon.empty() ? "Objective_" + std::to_string(k + 1) : icon, {70, 70},
-                 {-90 + 85.0f * static_cast<float>(k), 0});
+            Widget(*objectives, icon.empty() ? "Objective_" + std::to_string(k + 1) : icon,
+                   {70, 70}, {-90 + 85.0f * static_cast<float>(k), 0});
         Picture(*slot, "ui/icon_" + (icon.empty() ? std::string("none") : icon), kLockedIconColor,
-                false);
+                Touches::PassThrough);
     }
 
     if (plan.flower) {
-        GameObject* flower = Rect(*header, "SecretFlower", {150, 150}, {380, 0});
-        Picture(*Rect(*flower, "SecretFlower_BG", {150, 150}, {}), "", Color::white(), false);
+        GameObject* flower = Widget(*header, "SecretFlower", {150, 150}, {380, 0});
+        Picture(*Widget(*flower, "SecretFlower_BG", {150, 150}), "", Color::white(),
+                Touches::PassThrough);
         for (int k = 1; k <= 4; ++k)
-            Picture(*Rect(*flower, "SecretFlower_" + std::to_string(k), {150, 150}, {},
-                          {0.5f, 0.5f}, {0.5f, 0.5f}, false),
-                    "", Color::white(), false);
-        Picture(*Rect(*flower, "SecretFlower_FullColor", {150, 150}, {}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                      false),
-                "", Color::white(), false);
-        Picture(*Rect(*flower, "SecretFlower_Outline", {150, 150}, {}), "", Color::white(), false);
+            Picture(*Widget(*flower, "SecretFlower_" + std::to_string(k), {150, 150}, {}, false),
+                    "", Color::white(), Touches::PassThrough);
+        Picture(*Widget(*flower, "SecretFlower_FullColor", {150, 150}, {}, false), "",
+                Color::white(), Touches::PassThrough);
+        Picture(*Widget(*flower, "SecretFlower_Outline", {150, 150}), "", Color::white(),
+                Touches::PassThrough);
     }
 
-    GameObject* progress = Rect(*header, "levelBlock_Progress", {260, 90}, {300, -60}, {0.5f, 0.5f},
-                                {0.5f, 0.5f}, false);
-    Label(*progress, "progressText", "0/" + FormatInt(plan.levels), 46, {200, 80}, {-30, 0});
-    Picture(*Rect(*progress, "CompletedCheckMark", {70, 70}, {100, 0}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                  false),
-            "ui/check_mark", Color::white(), false);
+    GameObject* progress = Widget(*header, "levelBlock_Progress", {260, 90}, {300, -60}, false);
+    Label(*progress, "progressText", "0/" + FormatInt(plan.levels), 46, kTextColour, {200, 80},
+          {-30, 0});
+    Picture(*Widget(*progress, "CompletedCheckMark", {70, 70}, {100, 0}, false), "ui/check_mark",
+            Color::white(), Touches::PassThrough);
 
     // The price group, drawn over the header.
     if (!plan.buyName.empty()) {
-        GameObject* price = TopRect(*card, "Price_GRP", {260, 110}, -110, 330);
-        Picture(*price, "ui/price_tag", Color::white(), false);
+        GameObject* price = Widget(*card, "Price_GRP", {260, 110}, {330, -110}, kTopEdge);
+        Picture(*price, "ui/price_tag", Color::white(), Touches::PassThrough);
         parts.priceGroup = price;
-        parts.priceText = Label(*price, "PriceText", "", 48, {160, 90}, {30, 0});
+        parts.priceText = Label(*price, "PriceText", "", 48, kTextColour, {160, 90}, {30, 0});
         parts.buyButton = MakeButton(*price, plan.buyName, {260, 110}, {}, "");
         parts.buyButton->targetGraphic->color = kClear;
     }
 
     // The body: level buttons, and the footer a locked card shows when it is opened.
-    GameObject* body = TopRect(*card, "BodyMask", {kCardWidth, 0}, -kCardHeaderHeight, 0, false);
+    GameObject* body =
+        Widget(*card, "BodyMask", {kCardWidth, 0}, {0, -kCardHeaderHeight}, kTopEdge, false);
     body->AddComponent<Mask>()->showMaskGraphic = false;
     Picture(*body, "", kCardColour);
     expand->bodyMask = body;
-    GameObject* grid = TopRect(*body, "LevelGrid", {kCardWidth, LevelsBodyHeight(plan.levels)}, 0);
+    GameObject* grid =
+        Widget(*body, "LevelGrid", {kCardWidth, LevelsBodyHeight(plan.levels)}, {}, kTopEdge);
     for (int l = 1; l <= plan.levels; ++l) {
         const int row = (l - 1) / kLevelButtonsPerRow, column = (l - 1) % kLevelButtonsPerRow;
         const Vector2 at{(static_cast<float>(column) - 2) * kLevelButtonStep,
                          -40 - kLevelButtonSize / 2 - static_cast<float>(row) * kLevelButtonStep};
-        GameObject* b =
-            TopRect(*grid, plan.id + "_LevelButton_" + std::to_string(l),
-                    {kLevelButtonSize, kLevelButtonSize}, at.y + kLevelButtonSize / 2, at.x);
+        GameObject* b = Widget(*grid, plan.id + "_LevelButton_" + std::to_string(l),
+                               {kLevelButtonSize, kLevelButtonSize},
+                               {at.x, at.y + kLevelButtonSize / 2}, kTopEdge);
         auto* button = b->AddComponent<Button>();
-        button->targetGraphic = Picture(*b, "ui/level_button", Color::white(), false);
+        button->targetGraphic =
+            Picture(*b, "ui/level_button", Color::white(), Touches::PassThrough);
         button->SetInteractable(false);
         b->AddComponent<EventTrigger>();
         b->AddComponent<PropogateDrag>();
         b->AddComponent<PropogateDragVertical>();
-        Label(*b, "Number", FormatInt(l), 56, {kLevelButtonSize, kLevelButtonSize});
-        Picture(*Rect(*b, "secret", {50, 50}, {55, 55}, {0.5f, 0.5f}, {0.5f, 0.5f}, false),
-                "ui/secret_marker", Color::white(), false);
+        Label(*b, "Number", FormatInt(l), 56, kTextColour, {kLevelButtonSize, kLevelButtonSize});
+        Picture(*Widget(*b, "secret", {50, 50}, {55, 55}, false), "ui/secret_marker",
+                Color::white(), Touches::PassThrough);
         parts.levelButtons.push_back(b);
     }
-    GameObject* footer = TopRect(*body, "Footer", {kCardWidth, kCardFooterHeight}, 0);
-    Picture(*footer, "ui/card_footer", kFooterColour, false);
-    Label(*footer, "UnlockText", "", 44, {kCardWidth - 80, kCardFooterHeight - 30});
+    GameObject* footer = Widget(*body, "Footer", {kCardWidth, kCardFooterHeight}, {}, kTopEdge);
+    Picture(*footer, "ui/card_footer", kFooterColour, Touches::PassThrough);
+    Label(*footer, "UnlockText", "", 44, kTextColour, {kCardWidth - 80, kCardFooterHeight - 30});
 
     auto* animator = card->AddComponent<Animator>();
     animator->OnInteger(ExpandableButton::kExpandParameter, ExpandableButton::kCollapsed,
@@ -345,16 +275,18 @@ struct ListParts {
 
 ListParts BuildList(GameObject& pages, const std::string& name, float x) {
     ListParts l;
-    l.page = Rect(pages, name + "Page", {kScreenWidth, kPageHeight}, {x, 0});
-    GameObject* list = Stretch(*l.page, name + "List");
+    l.page = Widget(pages, name + "Page", {kScreenWidth, kPageHeight}, {x, 0});
+    GameObject* list = FillParent(*l.page, name + "List");
     Picture(*list, "", kClear);
     list->AddComponent<Mask>()->showMaskGraphic = false;
-    l.content = TopRect(*list, name + "Content", {kScreenWidth, kPageHeight}, 0);
-    GameObject* bar = Rect(*list, name + "Scrollbar", {16, kPageHeight}, {-12, 0}, {1, 0.5f});
+    l.content = Widget(*list, name + "Content", {kScreenWidth, kPageHeight}, {}, kTopEdge);
+    // The scroll bar stands against the list's right edge.
+    GameObject* bar = Widget(*list, name + "Scrollbar", {16, kPageHeight}, {-12, 0},
+                             Anchoring{.anchor = {1, 0.5f}});
     l.scrollbar = bar->AddComponent<Scrollbar>();
     l.scrollbar->direction = Scrollbar::Direction::BottomToTop;
-    GameObject* handle = Stretch(*bar, "Handle");
-    Picture(*handle, "ui/scroll_handle", Color{0, 0, 0, 0.2f}, false);
+    GameObject* handle = FillParent(*bar, "Handle");
+    Picture(*handle, "ui/scroll_handle", Color{0, 0, 0, 0.2f}, Touches::PassThrough);
     l.scrollbar->handleRect = RectTransform::Of(*handle);
     l.guard = bar->AddComponent<ScrollClickPrevention>();
 
@@ -442,8 +374,8 @@ BonusParts BuildBonus(const ListParts& list, ScrollRect* pager, CoinTotal* bank)
     dailies->lockedSprite.key = "ui/card_header_locked";
     dailies->lockedSprite_Ad.key = "ui/card_header_locked_video";
 
-    GameObject* date = TopRect(*list.content, "DateRow", {kCardWidth, 100}, 0);
-    dailies->dateText = Label(*date, "DateText", "", 48, {kCardWidth, 100});
+    GameObject* date = Widget(*list.content, "DateRow", {kCardWidth, 100}, {}, kTopEdge);
+    dailies->dateText = Label(*date, "DateText", "", 48, kTextColour, {kCardWidth, 100});
 
     const std::vector<std::string> allRules = {"RedHouse", "BlueHouse", "Water", "Key"};
     CardPlan easy{"Daily_Easy", "DailyEasy", "Daily Easy", DailyPuzzles::kLevelsPerDailyCard,
@@ -469,8 +401,8 @@ BonusParts BuildBonus(const ListParts& list, ScrollRect* pager, CoinTotal* bank)
     dailies->extras_BlockButtons.push_back(extraCard.card);
 
     // A notice that slides in once and away again.
-    GameObject* notice = TopRect(*list.content, "NoticeRow", {kCardWidth, 90}, 0);
-    Text* noticeText = Label(*notice, "NoticeText", "New daily puzzles every day!", 40,
+    GameObject* notice = Widget(*list.content, "NoticeRow", {kCardWidth, 90}, {}, kTopEdge);
+    Text* noticeText = Label(*notice, "NoticeText", "New daily puzzles every day!", 40, kTextColour,
                              {kCardWidth, 90}, {kScreenWidth, 0});
     auto* slide = noticeText->gameObject()->AddComponent<SwipeText>();
     slide->textMoveTime = 0.6f;
@@ -487,7 +419,7 @@ Prefab RewardFlower(const std::string& art) {
     return Prefab{"RewardFlower", [art](GameObject& root) {
                       auto* rt = RectTransform::Of(root);
                       rt->SetSizeDelta({70, 70});
-                      Picture(root, art, Color::white(), false);
+                      Picture(root, art, Color::white(), Touches::PassThrough);
                       auto* animator = root.AddComponent<Animator>();
                       animator->OnTrigger(
                           DailyReward::kReverseTrigger,
@@ -496,41 +428,45 @@ Prefab RewardFlower(const std::string& art) {
 }
 
 DailyReward* BuildDailyReward(GameObject& parent, GameObject* alertSign, CoinTotal* bank) {
-    GameObject* holder = Rect(parent, "DailyReward", {860, 900}, {0, 0});
+    GameObject* holder = Widget(parent, "DailyReward", {860, 900}, {0, 0});
     auto* reward = holder->AddComponent<DailyReward>();
-    Label(*holder, "DailyRewardTitle", "Free coins every day", 52, {800, 90}, {0, 390});
+    Label(*holder, "DailyRewardTitle", "Free coins every day", 52, kTextColour, {800, 90},
+          {0, 390});
 
-    GameObject* bed = Rect(*holder, "FlowerBed", {800, 400}, {0, 150});
+    GameObject* bed = Widget(*holder, "FlowerBed", {800, 400}, {0, 150});
     const int rows = (kRewardFlowerSlots + kRewardFlowerColumns - 1) / kRewardFlowerColumns;
     for (int s = 0; s < kRewardFlowerSlots; ++s) {
         const int row = s / kRewardFlowerColumns, column = s % kRewardFlowerColumns;
-        Rect(*bed, "FlowerSlot_" + std::to_string(s + 1), {70, 70},
-             {(static_cast<float>(column) - (kRewardFlowerColumns - 1) / 2.0f) * 78,
-              (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * 78});
+        Widget(*bed, "FlowerSlot_" + std::to_string(s + 1), {70, 70},
+               {(static_cast<float>(column) - (kRewardFlowerColumns - 1) / 2.0f) * 78,
+                (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * 78});
     }
     reward->flowerDisplayGroup = bed;
     reward->flowerDisplayFlowers.push_back(RewardFlower("ui/rewardflower_plain"));
     for (int b = 0; b < 20; ++b)
         reward->flowerDisplayFlowers.push_back(RewardFlower("ui/rewardflower_" + TwoDigits(b + 2)));
-    reward->popEffect = Prefab{"FlowerPop", [](GameObject& root) {
-                                   RectTransform::Of(root)->SetSizeDelta({90, 90});
-                                   Picture(root, "ui/flower_pop", Color::white(), false);
-                               }};
+    reward->popEffect =
+        Prefab{"FlowerPop", [](GameObject& root) {
+                   RectTransform::Of(root)->SetSizeDelta({90, 90});
+                   Picture(root, "ui/flower_pop", Color::white(), Touches::PassThrough);
+               }};
 
     Button* button =
         MakeButton(*holder, "FreeCoinsButton", {560, 200}, {0, -180}, "ui/reward_button_active");
     reward->timerButton = button;
-    reward->rewardText = Label(*button->gameObject(), "RewardText", "", 64, {300, 90}, {0, 35});
-    reward->timer_text = Label(*button->gameObject(), "TimerText", "", 44, {500, 70}, {0, -50});
+    reward->rewardText =
+        Label(*button->gameObject(), "RewardText", "", 64, kTextColour, {300, 90}, {0, 35});
+    reward->timer_text =
+        Label(*button->gameObject(), "TimerText", "", 44, kTextColour, {500, 70}, {0, -50});
     OnClick(*button, reward, &DailyReward::rewardClicked);
-    GameObject* border = Rect(*holder, "FooterBorder", {620, 40}, {0, -300});
-    Picture(*border, "ui/reward_footer_active", Color::white(), false);
+    GameObject* border = Widget(*holder, "FooterBorder", {620, 40}, {0, -300});
+    Picture(*border, "ui/reward_footer_active", Color::white(), Touches::PassThrough);
     reward->footerBorder = border;
-    GameObject* shadow = Rect(*holder, "ButtonShadow", {580, 40}, {0, -290});
-    Picture(*shadow, "ui/reward_shadow", Color{0, 0, 0, 0.3f}, false);
+    GameObject* shadow = Widget(*holder, "ButtonShadow", {580, 40}, {0, -290});
+    Picture(*shadow, "ui/reward_shadow", Color{0, 0, 0, 0.3f}, Touches::PassThrough);
     reward->buttonShadow = shadow;
-    GameObject* sparks = Rect(*holder, "Sparks", {640, 260}, {0, -180});
-    Picture(*sparks, "ui/reward_sparks", Color::white(), false);
+    GameObject* sparks = Widget(*holder, "Sparks", {640, 260}, {0, -180});
+    Picture(*sparks, "ui/reward_sparks", Color::white(), Touches::PassThrough);
     reward->sparks = sparks;
     reward->activeButton.key = "ui/reward_button_active";
     reward->inactiveButton.key = "ui/reward_button_waiting";
@@ -590,8 +526,8 @@ void BuildPreviewBoard(GameObject& preview) {
         {"Debri3", {30, -s + 30}, {40, 40}},
     };
     for (const Spot& spot : spots) {
-        GameObject* o = Rect(preview, std::string("Preview_") + spot.key, spot.size, spot.at);
-        Picture(*o, "", Color::white(), false);
+        GameObject* o = Widget(preview, std::string("Preview_") + spot.key, spot.size, spot.at);
+        Picture(*o, "", Color::white(), Touches::PassThrough);
         o->AddComponent<ThemePreviewLookup>()->key = spot.key;
     }
 }
@@ -639,27 +575,19 @@ ThemesParts BuildThemesMenu(GameObject& layer, GameObject& topBar, Vector2 butto
     ThemesParts parts;
     Button* themesButton =
         MakeButton(topBar, "Themes_Button", {130, 130}, buttonAt, "ui/topbar_themes");
-    GameObject* alert = Rect(*themesButton->gameObject(), "ThemesAlertSign", {56, 56}, {48, 48});
-    Picture(*alert, "ui/alert_badge", Color::white(), false);
-    GameObject* alertEffect = Rect(*themesButton->gameObject(), "ThemesAlertEffect", {160, 160}, {},
-                                   {0.5f, 0.5f}, {0.5f, 0.5f}, false);
-    Picture(*alertEffect, "ui/alert_glow", Color{1, 0.9f, 0.5f, 0.6f}, false);
+    GameObject* alert = Widget(*themesButton->gameObject(), "ThemesAlertSign", {56, 56}, {48, 48});
+    Picture(*alert, "ui/alert_badge", Color::white(), Touches::PassThrough);
+    GameObject* alertEffect =
+        Widget(*themesButton->gameObject(), "ThemesAlertEffect", {160, 160}, {}, false);
+    Picture(*alertEffect, "ui/alert_glow", Color{1, 0.9f, 0.5f, 0.6f}, Touches::PassThrough);
 
-    GameObject* dimmer = Stretch(layer, "Themes_BG_Fade", false);
-    auto* dimmerImage = Picture(*dimmer, "", Color{0, 0, 0, 0});
+    UIImage* dimmerImage = Dimmer(layer, "Themes_BG_Fade");
 
     const Vector2 openAt{0, -120}, closedAt{0, 1750};
-    GameObject* panel = Rect(layer, "ThemesMenu", {940, 1380}, closedAt);
+    GameObject* panel = Widget(layer, "ThemesMenu", {940, 1380}, closedAt);
     Picture(*panel, "ui/panel", Color{0.97f, 0.95f, 0.88f, 1});
-    auto* animator = panel->AddComponent<Animator>();
-    auto* panelRect = RectTransform::Of(*panel);
-    AnimatorTween drop = AnimatorTween::AnchoredPosition(*panelRect, openAt, 0.3f);
-    drop.ease = [](float t) { return 1 - (1 - t) * (1 - t); };
-    AnimatorTween retreat = AnimatorTween::AnchoredPosition(*panelRect, closedAt, 0.3f);
-    retreat.ease = [](float t) { return t * t; };
-    animator->OnBool("ThemesDropDown", true, drop);
-    animator->OnBool("ThemesDropDown", false, retreat);
-    Label(*panel, "ThemesTitle", "Themes", 64, {700, 120}, {0, 600});
+    AnimateDrop(*panel, "ThemesDropDown", openAt, closedAt, 0.3f);
+    Label(*panel, "ThemesTitle", "Themes", 64, kTextColour, {700, 120}, {0, 600});
 
     auto* command = themesButton->gameObject()->AddComponent<ThemesButtonCommand>();
     command->themesMenu = panel;
@@ -674,7 +602,7 @@ ThemesParts BuildThemesMenu(GameObject& layer, GameObject& topBar, Vector2 butto
     parts.command = command;
 
     // The carousel: one button per theme of the catalogue.
-    GameObject* view = Rect(*panel, "ThemesCarousel", {kThemeCarouselWidth, 320}, {0, 360});
+    GameObject* view = Widget(*panel, "ThemesCarousel", {kThemeCarouselWidth, 320}, {0, 360});
     Picture(*view, "", kClear);
     view->AddComponent<Mask>()->showMaskGraphic = false;
     const std::vector<ThemeInfo>& table = ThemeTable();
@@ -682,13 +610,13 @@ ThemesParts BuildThemesMenu(GameObject& layer, GameObject& topBar, Vector2 butto
     const float contentWidth =
         kThemeCarouselWidth + kThemeButtonStep * static_cast<float>(count - 1);
     GameObject* content =
-        Rect(*view, "ThemesCarouselContent", {contentWidth, 320}, {0, 0}, {0, 0.5f}, {0, 0.5f});
+        Widget(*view, "ThemesCarouselContent", {contentWidth, 320}, {0, 0}, kLeftEdge);
     auto* scroll = view->AddComponent<ScrollBarFixInside>();
     scroll->content = RectTransform::Of(*content);
     scroll->horizontal = true;
     scroll->vertical = false;
     scroll->inertia = false;
-    GameObject* barObject = Rect(*panel, "ThemesScrollbar", {kThemeCarouselWidth, 12}, {0, 180});
+    GameObject* barObject = Widget(*panel, "ThemesScrollbar", {kThemeCarouselWidth, 12}, {0, 180});
     auto* bar = barObject->AddComponent<Scrollbar>();
     bar->direction = Scrollbar::Direction::LeftToRight;
     scroll->SetHorizontalScrollbar(bar);
@@ -701,8 +629,8 @@ ThemesParts BuildThemesMenu(GameObject& layer, GameObject& topBar, Vector2 butto
     carousel->scrollbar = bar;
     carousel->content = content;
 
-    GameObject* hand = Rect(*panel, "ThemesHintHand", {150, 150}, {120, 250});
-    Picture(*hand, "ui/hand_point", Color::white(), false);
+    GameObject* hand = Widget(*panel, "ThemesHintHand", {150, 150}, {120, 250});
+    Picture(*hand, "ui/hand_point", Color::white(), Touches::PassThrough);
     carousel->hand = hand;
 
     for (int i = 0; i < count; ++i) {
@@ -714,14 +642,14 @@ ThemesParts BuildThemesMenu(GameObject& layer, GameObject& topBar, Vector2 butto
         theme.sprite_owned.key = "ui/theme_" + info.folder + "_owned";
         theme.sprite_selected.key = "ui/theme_" + info.folder + "_selected";
         menu->themes.push_back(theme);
-        Button* b = Rect(*content, "ThemeButton_" + std::to_string(i), {260, 260},
-                         {kThemeCarouselWidth / 2 + kThemeButtonStep * static_cast<float>(i), 0},
-                         {0, 0.5f}, {0.5f, 0.5f})
+        Button* b = Widget(*content, "ThemeButton_" + std::to_string(i), {260, 260},
+                           {kThemeCarouselWidth / 2 + kThemeButtonStep * static_cast<float>(i), 0},
+                           Anchoring{.anchor = {0, 0.5f}})
                         ->AddComponent<Button>();
         b->targetGraphic = Picture(*b->gameObject(), theme.sprite_buy.key);
-        GameObject* priceLabel = Rect(*b->gameObject(), "PriceLabel", {200, 60}, {0, -100});
-        Label(*priceLabel, "PriceText", FormatInt(info.price), 40, {200, 60});
-        Label(*b->gameObject(), "ThemeName", info.name, 32, {260, 50}, {0, 110});
+        GameObject* priceLabel = Widget(*b->gameObject(), "PriceLabel", {200, 60}, {0, -100});
+        Label(*priceLabel, "PriceText", FormatInt(info.price), 40, kTextColour, {200, 60});
+        Label(*b->gameObject(), "ThemeName", info.name, 32, kTextColour, {260, 50}, {0, 110});
         auto* swipe = b->gameObject()->AddComponent<SwipeButtonMechanic>();
         swipe->buttonIndex = i;
         swipe->hand = hand;
@@ -739,7 +667,7 @@ ThemesParts BuildThemesMenu(GameObject& layer, GameObject& topBar, Vector2 butto
     OnClick(*left, carousel, &ThemesSwipeMenu::LeftArrowOnClick);
     OnClick(*right, carousel, &ThemesSwipeMenu::RightArrowOnClick);
 
-    GameObject* previewObject = Rect(*panel, "ThemePreview", {600, 450}, {0, -120});
+    GameObject* previewObject = Widget(*panel, "ThemePreview", {600, 450}, {0, -120});
     auto* preview = previewObject->AddComponent<ThemePreviewMechanics>();
     for (const std::string& key : ThemePreviewMechanics::PreviewKeys()) {
         std::vector<Sprite>* list = preview->ListNamed(key);
@@ -750,7 +678,7 @@ ThemesParts BuildThemesMenu(GameObject& layer, GameObject& topBar, Vector2 butto
     carousel->themePreview = preview;
 
     Button* buy = MakeButton(*panel, "BuyThemeButton", {420, 140}, {0, -480}, "ui/button_buy");
-    Label(*buy->gameObject(), "BuyThemeLabel", "", 52, {380, 120});
+    Label(*buy->gameObject(), "BuyThemeLabel", "", 52, kTextColour, {380, 120});
     auto* buyer = buy->gameObject()->AddComponent<BuyThemeMechanic>();
     buyer->themeSwipeMenu = carousel;
     buyer->themeMenu = menu;
@@ -762,7 +690,7 @@ ThemesParts BuildThemesMenu(GameObject& layer, GameObject& topBar, Vector2 butto
 
     Button* equip =
         MakeButton(*panel, "EquipThemeButton", {420, 140}, {0, -480}, "ui/button_equip");
-    Label(*equip->gameObject(), "EquipThemeLabel", "", 52, {380, 120});
+    Label(*equip->gameObject(), "EquipThemeLabel", "", 52, kTextColour, {380, 120});
     auto* equipper = equip->gameObject()->AddComponent<EquipThemeMechanic>();
     equipper->themeSwipeMenu = carousel;
     equipper->themeMenu = menu;
@@ -806,11 +734,11 @@ void BuildMenuScene() {
     GameObject* canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<Canvas>();
     RectTransform::Of(*canvasObject);
-    Picture(*Stretch(*canvasObject, "Background"), "ui/menu_background",
-            Color{0.86f, 0.93f, 0.8f, 1}, false);
+    Picture(*FillParent(*canvasObject, "Background"), "ui/menu_background",
+            Color{0.86f, 0.93f, 0.8f, 1}, Touches::PassThrough);
 
     // The menu view: title and pager, shaken together when a purchase is refused.
-    GameObject* view = Stretch(*canvasObject, "MenuView");
+    GameObject* view = FillParent(*canvasObject, "MenuView");
     view->AddComponent<ScreenShake>();
     auto* shakeSettings = view->AddComponent<UpdateAllPriceGrpShakeAttributes>();
     shakeSettings->totalShakeTime = kShakeTime;
@@ -818,10 +746,10 @@ void BuildMenuScene() {
 
     // Child 0: the page title with its arrows; child 1: the pager beside it.
     GameObject* titleBar =
-        TopRect(*view, "TitleBar", {kScreenWidth, kTitleBarHeight}, -kTopBarHeight);
+        Widget(*view, "TitleBar", {kScreenWidth, kTitleBarHeight}, {0, -kTopBarHeight}, kTopEdge);
     auto* title = titleBar->AddComponent<TitleMechanics>();
     title->titleText =
-        Label(*titleBar, "TitleText", MenuText("menuTitle_campaign"), 64, {700, 120});
+        Label(*titleBar, "TitleText", MenuText("menuTitle_campaign"), 64, kTextColour, {700, 120});
     Button* leftArrow = MakeButton(*titleBar, "LeftArrow", {110, 110}, {-440, 0}, "ui/arrow_left");
     Button* rightArrow =
         MakeButton(*titleBar, "RightArrow", {110, 110}, {440, 0}, "ui/arrow_right");
@@ -830,10 +758,10 @@ void BuildMenuScene() {
     OnClick(*leftArrow, title, &TitleMechanics::LeftArrowOnClick);
     OnClick(*rightArrow, title, &TitleMechanics::RightArrowOnClick);
 
-    GameObject* pagerObject = Rect(*view, ScrollBarFix::kPagerName, {kScreenWidth, kPageHeight},
-                                   {0, 0}, {0.5f, 0}, {0.5f, 0});
+    GameObject* pagerObject =
+        Widget(*view, ScrollBarFix::kPagerName, {kScreenWidth, kPageHeight}, {0, 0}, kBottomEdge);
     Picture(*pagerObject, "", kClear);
-    GameObject* pages = Rect(*pagerObject, "Pages", {3 * kScreenWidth, kPageHeight}, {0, 0});
+    GameObject* pages = Widget(*pagerObject, "Pages", {3 * kScreenWidth, kPageHeight}, {0, 0});
     auto* pager = pagerObject->AddComponent<ScrollBarFix>();
     pager->content = RectTransform::Of(*pages);
     pager->horizontal = true;
@@ -842,17 +770,18 @@ void BuildMenuScene() {
     pager->movementType = ScrollRect::MovementType::Clamped;
     // Children 1 to 3: where the pages' content stands to show the bonus, campaign and profile
     // page.
-    Rect(*pagerObject, "Anchor_Bonus", {0, 0}, {-kBonusPageX, 0});
-    Rect(*pagerObject, "Anchor_Campaign", {0, 0}, {0, 0});
-    Rect(*pagerObject, "Anchor_Profile", {0, 0}, {-kProfilePageX, 0});
+    Widget(*pagerObject, "Anchor_Bonus", {0, 0}, {-kBonusPageX, 0});
+    Widget(*pagerObject, "Anchor_Campaign", {0, 0}, {0, 0});
+    Widget(*pagerObject, "Anchor_Profile", {0, 0}, {-kProfilePageX, 0});
 
     // The top bar: the bank, the themes button and the settings and store drop-downs.
-    GameObject* topBar = TopRect(*canvasObject, "TopBar", {kScreenWidth, kTopBarHeight}, 0);
-    Picture(*topBar, "ui/top_bar", Color{0.35f, 0.55f, 0.3f, 1}, false);
-    GameObject* bankObject = Rect(*topBar, "CoinBank", {300, 120}, {330, 0});
-    Picture(*bankObject, "ui/bank", Color::white(), false);
+    GameObject* topBar =
+        Widget(*canvasObject, "TopBar", {kScreenWidth, kTopBarHeight}, {}, kTopEdge);
+    Picture(*topBar, "ui/top_bar", Color{0.35f, 0.55f, 0.3f, 1}, Touches::PassThrough);
+    GameObject* bankObject = Widget(*topBar, "CoinBank", {300, 120}, {330, 0});
+    Picture(*bankObject, "ui/bank", Color::white(), Touches::PassThrough);
     auto* bank = bankObject->AddComponent<CoinTotal>();
-    Text* coins = Label(*bankObject, "CoinsText", "0", 60, {220, 100}, {30, 0}, Color::white());
+    Text* coins = Label(*bankObject, "CoinsText", "0", 60, Color::white(), {220, 100}, {30, 0});
     bank->bankText = coins;
     bank->bankEffectPosition = bankObject;
     coins->gameObject()->AddComponent<BlinkingText>();
@@ -874,30 +803,33 @@ void BuildMenuScene() {
     BuildBonus(bonus, pager, bank);
 
     // The debug button that finds the next secret, shown with the debug controls.
-    Button* secretTest = MakeButton(*bonus.content, "SecretFlowerTest", {300, 90}, {0, 0},
-                                    "ui/debug_button", {0.5f, 1});
-    Label(*secretTest->gameObject(), "SecretFlowerTestText", "Next secret", 36, {280, 80});
+    Button* secretTest =
+        MakeButton(*bonus.content, "SecretFlowerTest", {300, 90}, {0, 0}, "ui/debug_button",
+                   Color::white(), Anchoring{.anchor = {0.5f, 1}});
+    Label(*secretTest->gameObject(), "SecretFlowerTestText", "Next secret", 36, kTextColour,
+          {280, 80});
     OnClick(*secretTest, secretTest->gameObject()->AddComponent<SecretFlowerTest>(),
             &SecretFlowerTest::SecretFlowerOnClick);
     secretTest->gameObject()->SetActive(false);
 
     // The main-menu tutorial, over everything else.
-    GameObject* tutorialObject = Stretch(*canvasObject, "MainMenuTutorial");
+    GameObject* tutorialObject = FillParent(*canvasObject, "MainMenuTutorial");
     auto* tutorial = tutorialObject->AddComponent<MainMenuTutorial>();
-    GameObject* dim = Stretch(*tutorialObject, "TutorialBG", false);
-    Picture(*dim, "", Color{0, 0, 0, 0.5f}, false);
+    GameObject* dim = FillParent(*tutorialObject, "TutorialBG", false);
+    Picture(*dim, "", Color{0, 0, 0, 0.5f}, Touches::PassThrough);
     tutorial->mainMenuTutorialBG = dim;
     const CardParts& tutorialCard = campaignParts.cards[static_cast<size_t>(kTutorialBlock - 1)];
     // Block 2 is the list's second card: its buy button stands below the first card.
     const float cardTop = kPageHeight - kListTopMargin - kCardHeaderHeight - kCardSpacing;
-    GameObject* hand1 = Rect(*tutorialObject, "TutorialHand1", {150, 150},
-                             {330 + 140, cardTop - 110 - 60}, {0.5f, 0}, {0.5f, 0.5f}, false);
-    Picture(*hand1, "ui/hand_point", Color::white(), false);
+    // The hands are placed from the bottom of the screen, as the pages are.
+    constexpr Anchoring kFromBottom{.anchor = {0.5f, 0}};
+    GameObject* hand1 = Widget(*tutorialObject, "TutorialHand1", {150, 150},
+                               {330 + 140, cardTop - 110 - 60}, kFromBottom, false);
+    Picture(*hand1, "ui/hand_point", Color::white(), Touches::PassThrough);
     hand1->AddComponent<HandBobble1>();
-    GameObject* hand2 =
-        Rect(*tutorialObject, "TutorialHand2", {150, 150},
-             {-300, cardTop - kCardHeaderHeight - 120}, {0.5f, 0}, {0.5f, 0.5f}, false);
-    Picture(*hand2, "ui/hand_point", Color::white(), false);
+    GameObject* hand2 = Widget(*tutorialObject, "TutorialHand2", {150, 150},
+                               {-300, cardTop - kCardHeaderHeight - 120}, kFromBottom, false);
+    Picture(*hand2, "ui/hand_point", Color::white(), Touches::PassThrough);
     hand2->AddComponent<HandBobble1>();
     tutorial->handImage1 = hand1;
     tutorial->handImage2 = hand2;

@@ -4,9 +4,7 @@
 
 #include <string>
 
-#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/board/ScreenShake.h"
@@ -19,8 +17,10 @@
 #include "game/profile/ProfileButtonCommand.h"
 #include "game/profile/ProfileMechanics.h"
 #include "game/profile/ProfileTextField.h"
+#include "game/scenes/UiBlocks.h"
 
 using namespace engine;
+using namespace ui_blocks;
 
 namespace profile_interface {
 
@@ -51,64 +51,6 @@ constexpr int kFieldFontSize = 44;
 constexpr int kErrorFontSize = 32;
 constexpr int kActionFontSize = 50;
 
-// ---- building blocks ----
-
-GameObject* UiObject(GameObject& parent, const std::string& name, Vector2 size, Vector2 at,
-                     bool active = true) {
-    GameObject* o = GameObject::Create(name, &parent.transform());
-    auto* rt = RectTransform::Of(*o);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    o->SetActive(active);
-    return o;
-}
-
-GameObject* FullScreen(GameObject& parent, const std::string& name, bool active = true) {
-    GameObject* o = GameObject::Create(name, &parent.transform());
-    auto* rt = RectTransform::Of(*o);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
-    rt->SetAnchoredPosition({0, 0});
-    o->SetActive(active);
-    return o;
-}
-
-UIImage* Picture(GameObject& o, const std::string& art, Color colour = Color::white(),
-                 bool touchTarget = true) {
-    auto* image = o.AddComponent<UIImage>();
-    image->sprite.key = art;
-    image->color = colour;
-    image->raycastTarget = touchTarget;
-    return image;
-}
-
-Text* Label(GameObject& parent, const std::string& name, const std::string& text, int fontSize,
-            Color colour, Vector2 size, Vector2 at = {0, 0}) {
-    GameObject* o = UiObject(parent, name, size, at);
-    auto* label = o->AddComponent<Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = colour;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    return label;
-}
-
-Button* MakeButton(GameObject& parent, const std::string& name, Vector2 size, Vector2 at,
-                   const std::string& art) {
-    GameObject* o = UiObject(parent, name, size, at);
-    auto* button = o->AddComponent<Button>();
-    button->targetGraphic = Picture(*o, art);
-    return button;
-}
-
-template <class T>
-void OnClick(Button& button, T* component, void (T::*method)()) {
-    button.onClick.AddListener([h = Handle<T>(component), method] {
-        if (h) (h.get()->*method)();
-    });
-}
-
 // One input of the form: a white box with the text, a hint above it and its error below.
 struct FieldParts {
     ProfileTextField* field = nullptr;
@@ -120,7 +62,7 @@ FieldParts Field(GameObject& form, const std::string& name, const std::string& h
     FieldParts parts;
     Label(form, name + "Hint", hint, kBodyFontSize, kInkColour, {kFieldSize.x, 50},
           {0, y + kFieldSize.y / 2 + 30});
-    GameObject* box = UiObject(form, name + "Field", kFieldSize, {0, y});
+    GameObject* box = Widget(form, name + "Field", kFieldSize, {0, y});
     Picture(*box, "", kFieldColour);
     Text* text = Label(*box, name + "Text", "", kFieldFontSize, kInkColour,
                        {kFieldSize.x - 40, kFieldSize.y});
@@ -139,12 +81,8 @@ FieldParts Field(GameObject& form, const std::string& name, const std::string& h
 
 void BuildStatistics(GameObject& profilePage, ProfileParts& parts) {
     GameObject* card =
-        UiObject(profilePage, "ProfileStatistics", kStatisticsSize, {0, kStatisticsTop});
-    auto* rt = RectTransform::Of(*card);
-    rt->SetAnchors({0.5f, 1}, {0.5f, 1});
-    rt->SetPivot({0.5f, 1});
-    rt->SetAnchoredPosition({0, kStatisticsTop});
-    Picture(*card, "", kCardColour, false);
+        Widget(profilePage, "ProfileStatistics", kStatisticsSize, {0, kStatisticsTop}, kTopEdge);
+    Picture(*card, "", kCardColour, Touches::PassThrough);
     auto* stats = card->AddComponent<ProfileMechanics>();
     struct Row {
         const char* name;
@@ -186,29 +124,22 @@ ProfileParts BuildProfileInterface(GameObject& topBar, GameObject& dropDownLayer
     // ---- the top-bar button ----
     Button* profileButton = MakeButton(topBar, "Profile_Button", {130, 130}, buttonAt, kButtonArt);
     parts.profileButton = profileButton->gameObject();
-    GameObject* sparks = UiObject(*parts.profileButton, "ProfileSparks", {190, 190}, {0, 0});
-    Picture(*sparks, kSparksArt, Color{1, 0.95f, 0.6f, 0.8f}, false);
+    GameObject* sparks = Widget(*parts.profileButton, "ProfileSparks", {190, 190}, {0, 0});
+    Picture(*sparks, kSparksArt, Color{1, 0.95f, 0.6f, 0.8f}, Touches::PassThrough);
     parts.sparks = sparks;
-    GameObject* alert = UiObject(*parts.profileButton, "ProfileAlertSign", {56, 56}, {48, 48});
-    Picture(*alert, kAlertArt, Color::white(), false);
+    GameObject* alert = Widget(*parts.profileButton, "ProfileAlertSign", {56, 56}, {48, 48});
+    Picture(*alert, kAlertArt, Color::white(), Touches::PassThrough);
     GameObject* alertEffect =
-        UiObject(*parts.profileButton, "ProfileAlertEffect", {160, 160}, {0, 0}, false);
-    Picture(*alertEffect, kSparksArt, Color{1, 0.9f, 0.5f, 0.6f}, false);
+        Widget(*parts.profileButton, "ProfileAlertEffect", {160, 160}, {0, 0}, false);
+    Picture(*alertEffect, kSparksArt, Color{1, 0.9f, 0.5f, 0.6f}, Touches::PassThrough);
 
     // ---- the dimmer and the drop-down panel ----
-    GameObject* dimmer = FullScreen(dropDownLayer, "Profile_BG_Fade", false);
-    UIImage* dimmerImage = Picture(*dimmer, "", Color{0, 0, 0, 0});
+    UIImage* dimmerImage = Dimmer(dropDownLayer, "Profile_BG_Fade");
 
-    GameObject* menu = UiObject(dropDownLayer, "ProfileMenu", kMenuSize, kMenuClosedAt);
+    GameObject* menu = Widget(dropDownLayer, "ProfileMenu", kMenuSize, kMenuClosedAt);
     Picture(*menu, kPanelArt, kPanelColour);
-    auto* animator = menu->AddComponent<Animator>();
-    auto* menuRect = RectTransform::Of(*menu);
-    AnimatorTween drop = AnimatorTween::AnchoredPosition(*menuRect, kMenuOpenAt, kDropSeconds);
-    drop.ease = [](float t) { return 1 - (1 - t) * (1 - t); };
-    AnimatorTween retreat = AnimatorTween::AnchoredPosition(*menuRect, kMenuClosedAt, kDropSeconds);
-    retreat.ease = [](float t) { return t * t; };
-    animator->OnBool(ProfileButtonCommand::kDropDownParameter, true, drop);
-    animator->OnBool(ProfileButtonCommand::kDropDownParameter, false, retreat);
+    AnimateDrop(*menu, ProfileButtonCommand::kDropDownParameter, kMenuOpenAt, kMenuClosedAt,
+                kDropSeconds);
     parts.menu = menu;
 
     auto* command = parts.profileButton->AddComponent<ProfileButtonCommand>();
@@ -222,7 +153,7 @@ ProfileParts BuildProfileInterface(GameObject& topBar, GameObject& dropDownLayer
     parts.command = command;
 
     // The form shakes inside the panel, which stays where its drop put it.
-    GameObject* form = FullScreen(*menu, "ProfileMenuContent");
+    GameObject* form = FillParent(*menu, "ProfileMenuContent");
     auto* shake = form->AddComponent<ScreenShake>();
 
     Text* title = Label(*form, "ProfileTitle", "Profile", kTitleFontSize, kInkColour, {760, 120},
@@ -260,9 +191,9 @@ ProfileParts BuildProfileInterface(GameObject& topBar, GameObject& dropDownLayer
     parts.passwordField = password.field;
     parts.usernameField = username.field;
 
-    GameObject* connection = UiObject(*form, "ConnectionError", {760, 90}, {0, kActionsY + 130});
-    GameObject* connectionIcon = UiObject(*connection, "ConnectionIcon", {80, 80}, {-330, 0});
-    Picture(*connectionIcon, kConnectionArt, Color::white(), false);
+    GameObject* connection = Widget(*form, "ConnectionError", {760, 90}, {0, kActionsY + 130});
+    GameObject* connectionIcon = Widget(*connection, "ConnectionIcon", {80, 80}, {-330, 0});
+    Picture(*connectionIcon, kConnectionArt, Color::white(), Touches::PassThrough);
     Label(*connection, "ConnectionText", "No connection to the game server", kErrorFontSize,
           kErrorColour, {640, 90}, {40, 0});
     connection->SetActive(false);

@@ -2,11 +2,8 @@
 #include "game/scenes/ShellInterface.h"
 
 #include "engine/core/Application.h"
-#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/localisation/CheckSystemLocalisation.h"
 #include "game/localisation/LangaugeButtonSpecificMechanics.h"
@@ -14,7 +11,7 @@
 #include "game/localisation/LocalisationAssets.h"
 #include "game/localisation/LocalisationFonts.h"
 #include "game/localisation/LocalisationSystem.h"
-#include "game/localisation/TextLocaliserUI.h"
+#include "game/scenes/UiBlocks.h"
 #include "game/shell/DropDownCommand.h"
 #include "game/shell/HandBobble3.h"
 #include "game/shell/PopUpMarker.h"
@@ -26,6 +23,7 @@
 #include "game/shell/TurnDebugOnAndOff.h"
 
 using namespace engine;
+using namespace ui_blocks;
 
 namespace shell_interface {
 
@@ -97,59 +95,12 @@ constexpr LanguageLabel kLanguageLabels[] = {
     {"Turkish", "Türkçe"},  {"Korean", "한국어"},
 };
 
-// ---- building blocks ----
-
-GameObject* UiObject(GameObject& parent, const std::string& name, Vector2 size, Vector2 at,
-                     bool active = true) {
-    GameObject* o = GameObject::Create(name, &parent.transform());
-    auto* rt = RectTransform::Of(*o);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    o->SetActive(active);
-    return o;
-}
-
-GameObject* FullScreen(GameObject& parent, const std::string& name, bool active = true) {
-    GameObject* o = GameObject::Create(name, &parent.transform());
-    auto* rt = RectTransform::Of(*o);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
-    rt->SetAnchoredPosition({0, 0});
-    o->SetActive(active);
-    return o;
-}
-
-UIImage* Picture(GameObject& o, const std::string& art, Color colour = Color::white()) {
-    auto* image = o.AddComponent<UIImage>();
-    image->sprite.key = art;
-    image->color = colour;
-    return image;
-}
-
-Text* Label(GameObject& parent, const std::string& key, int fontSize, Color colour, Vector2 size,
-            Vector2 at = {0, 0}) {
-    GameObject* o = UiObject(parent, "Text", size, at);
-    auto* text = o->AddComponent<Text>();
-    text->fontSize = fontSize;
-    text->color = colour;
-    text->alignment = TextAnchor::MiddleCenter;
-    text->raycastTarget = false;
-    if (!key.empty()) LocaliseLabel(*text, key);
-    return text;
-}
-
-Button* MakeButton(GameObject& parent, const std::string& name, Vector2 size, Vector2 at,
-                   const std::string& art = "", Color colour = kEntryColour) {
-    GameObject* o = UiObject(parent, name, size, at);
-    auto* button = o->AddComponent<Button>();
-    button->targetGraphic = Picture(*o, art, colour);
-    return button;
-}
+// ---- pieces of the panels ----
 
 // An entry of a panel: a wide button with a localised label.
 Button* Entry(GameObject& panel, const std::string& name, const std::string& key, int row) {
-    Button* b = MakeButton(panel, name, kEntrySize, {0, 330 - row * kEntryStep});
-    Label(*b->gameObject(), key, kEntryFontSize, kEntryLabelColour, kEntrySize);
+    Button* b = MakeButton(panel, name, kEntrySize, {0, 330 - row * kEntryStep}, "", kEntryColour);
+    LocalisedLabel(*b->gameObject(), "Text", key, kEntryFontSize, kEntryLabelColour, kEntrySize);
     return b;
 }
 
@@ -159,41 +110,30 @@ Button* CloseButton(GameObject& panel, const std::string& name) {
 }
 
 Button* BackButton(GameObject& panel, const std::string& name) {
-    Button* b = MakeButton(panel, name, {420, 120}, {0, -kPanelSize.y / 2 + 110});
-    Label(*b->gameObject(), "menu_back", kEntryFontSize, kEntryLabelColour, {420, 120});
+    Button* b = MakeButton(panel, name, {420, 120}, {0, -kPanelSize.y / 2 + 110}, "", kEntryColour);
+    LocalisedLabel(*b->gameObject(), "Text", "menu_back", kEntryFontSize, kEntryLabelColour,
+                   {420, 120});
     return b;
 }
 
 void Title(GameObject& panel, const std::string& key) {
-    Label(panel, key, kTitleFontSize, kTitleColour, {kPanelSize.x - 260, 140},
-          {0, kPanelSize.y / 2 - 110});
+    LocalisedLabel(panel, "Text", key, kTitleFontSize, kTitleColour, {kPanelSize.x - 260, 140},
+                   {0, kPanelSize.y / 2 - 110});
 }
 
 // A panel that slides between two anchored positions when its animator flag changes.
 GameObject* SlidingPanel(GameObject& parent, const std::string& name, const std::string& flag,
                          Vector2 openAt, Vector2 closedAt, bool active) {
-    GameObject* panel = UiObject(parent, name, kPanelSize, closedAt, active);
+    GameObject* panel = Widget(parent, name, kPanelSize, closedAt, active);
     Picture(*panel, "", kPanelColour);
-    auto* animator = panel->AddComponent<Animator>();
-    auto* rt = RectTransform::Of(*panel);
-    AnimatorTween drop = AnimatorTween::AnchoredPosition(*rt, openAt, kDropSeconds);
-    drop.ease = [](float t) { return 1 - (1 - t) * (1 - t); };
-    AnimatorTween retreat = AnimatorTween::AnchoredPosition(*rt, closedAt, kDropSeconds);
-    retreat.ease = [](float t) { return t * t; };
-    animator->OnBool(flag, true, drop);
-    animator->OnBool(flag, false, retreat);
+    AnimateDrop(*panel, flag, openAt, closedAt, kDropSeconds);
     return panel;
-}
-
-UIImage* Dimmer(GameObject& layer, const std::string& name) {
-    GameObject* o = FullScreen(layer, name, false);
-    return Picture(*o, "", Color{0, 0, 0, 0});
 }
 
 GameObject* DropDownLayer(GameObject& canvas) {
     if (Transform* existing = canvas.transform().Find("DropDownLayer"))
         return existing->gameObject();
-    GameObject* layer = FullScreen(canvas, "DropDownLayer");
+    GameObject* layer = FillParent(canvas, "DropDownLayer");
     auto* c = layer->AddComponent<Canvas>();
     c->overrideSorting = true;
     c->sortingOrder = kDropDownSortingOrder;
@@ -211,14 +151,11 @@ GameObject* LanguagePanel(GameObject& settingsPanel) {
         Button* b = MakeButton(*panel, std::string("Language_") + l.languageKey, size,
                                {column == 0 ? -215.0f : 215.0f, 430 - row * 130.0f}, "",
                                Color{0.9f, 0.88f, 0.8f, 1});
-        Text* name = Label(*b->gameObject(), "", kEntryFontSize - 6, kLanguageLabelColour, size);
-        name->text = l.nativeName;
+        Label(*b->gameObject(), "Text", l.nativeName, kEntryFontSize - 6, kLanguageLabelColour,
+              size);
         auto* choice = b->gameObject()->AddComponent<LangaugeButtonSpecificMechanics>();
         choice->languageKey = l.languageKey;
-        Handle<LangaugeButtonSpecificMechanics> h(choice);
-        b->onClick.AddListener([h] {
-            if (h) h->LoadSpecificLanguage();
-        });
+        OnClick(*b, choice, &LangaugeButtonSpecificMechanics::LoadSpecificLanguage);
     }
     return panel;
 }
@@ -227,17 +164,9 @@ GameObject* CreditsPanel(GameObject& settingsPanel) {
     GameObject* panel = SlidingPanel(settingsPanel, "CreditsMenu", "CreditsDropDown", {0, 0},
                                      kSubPanelClosedAt, true);
     Title(*panel, "creditsMenu_title");
-    Label(*panel, "creditsMenu_text", kBodyFontSize, kTitleColour, {kPanelSize.x - 120, 820},
-          {0, 40});
+    LocalisedLabel(*panel, "Text", "creditsMenu_text", kBodyFontSize, kTitleColour,
+                   {kPanelSize.x - 120, 820}, {0, 40});
     return panel;
-}
-
-template <class T>
-std::function<void()> Call(T* component, void (T::*method)()) {
-    Handle<T> h(component);
-    return [h, method] {
-        if (h) (h.get()->*method)();
-    };
 }
 
 }  // namespace
@@ -304,19 +233,18 @@ TopBarMenus BuildTopBarMenus(GameObject& canvas, GameObject& topBar, Vector2 set
     soundSwitch->soundOnImage.key = "ui/sound_on";
     soundSwitch->soundOffImage.key = "ui/sound_off";
     GameObject* soundIcon =
-        UiObject(*sound->gameObject(), "SoundIcon", {96, 96}, {-kEntrySize.x / 2 + 70, 0});
-    soundSwitch->buttonImage = Picture(*soundIcon, "ui/sound_on");
-    soundSwitch->buttonImage->raycastTarget = false;
-    sound->onClick.AddListener(Call(soundSwitch, &SoundButtonMechanics::SoundButtonOnClick));
+        Widget(*sound->gameObject(), "SoundIcon", {96, 96}, {-kEntrySize.x / 2 + 70, 0});
+    soundSwitch->buttonImage =
+        Picture(*soundIcon, "ui/sound_on", Color::white(), Touches::PassThrough);
+    OnClick(*sound, soundSwitch, &SoundButtonMechanics::SoundButtonOnClick);
 
     Button* language = Entry(*settings, "Language_Button", "settingsMenu_language", 1);
     auto* languageMechanics = language->gameObject()->AddComponent<LanguageButtonMechanics>();
-    language->onClick.AddListener(
-        Call(languageMechanics, &LanguageButtonMechanics::LanguageMenu_Activate));
+    OnClick(*language, languageMechanics, &LanguageButtonMechanics::LanguageMenu_Activate);
 
     Button* credits = Entry(*settings, "Credits_Button", "settingsMenu_credits", 2);
     auto* showCredits = credits->gameObject()->AddComponent<ShowCredits>();
-    credits->onClick.AddListener(Call(showCredits, &ShowCredits::CreditsOnClick));
+    OnClick(*credits, showCredits, &ShowCredits::CreditsOnClick);
 
     Button* privacy = Entry(*settings, "Privacy_Button", "settingsMenu_privacy", 3);
     auto* policy = privacy->gameObject()->AddComponent<ShowPrivacyPolicy>();
@@ -328,21 +256,22 @@ TopBarMenus BuildTopBarMenus(GameObject& canvas, GameObject& topBar, Vector2 set
 
     // The debug switch is the small version label in the panel's corner: tapping it flips
     // debugging; green means on.
-    Button* debugSwitch = MakeButton(*settings, "Debug_Switch", {200, 70},
-                                     {-kPanelSize.x / 2 + 130, -kPanelSize.y / 2 + 60});
-    Text* version = Label(*debugSwitch->gameObject(), "", 32, kEntryLabelColour, {200, 70});
-    version->text = "v" + Application::version();
+    Button* debugSwitch =
+        MakeButton(*settings, "Debug_Switch", {200, 70},
+                   {-kPanelSize.x / 2 + 130, -kPanelSize.y / 2 + 60}, "", kEntryColour);
+    Label(*debugSwitch->gameObject(), "Text", "v" + Application::version(), 32, kEntryLabelColour,
+          {200, 70});
     auto* debug = debugSwitch->gameObject()->AddComponent<TurnDebugOnAndOff>();
-    debugSwitch->onClick.AddListener(Call(debug, &TurnDebugOnAndOff::SwitchDebugOnOrOff));
+    OnClick(*debugSwitch, debug, &TurnDebugOnAndOff::SwitchDebugOnOrOff);
 
     // The debug group lives on the always-active layer so that it looks at "DebugOn" when the
     // scene starts; its reset button sits in the panel, the on-screen reset on the layer.
-    GameObject* debugGroup = UiObject(*layer, "DebugButtons", {0, 0}, {0, 0});
+    GameObject* debugGroup = Widget(*layer, "DebugButtons", {0, 0}, {0, 0});
     auto* debugManager = debugGroup->AddComponent<DebugManager>();
     Button* reset = Entry(*settings, "Reset_Button", "debugMenu_resetData", 4);
     reset->gameObject()->SetActive(false);
     auto* resetData = reset->gameObject()->AddComponent<ResetGameData>();
-    reset->onClick.AddListener(Call(resetData, &ResetGameData::ResetGameDataOnClick));
+    OnClick(*reset, resetData, &ResetGameData::ResetGameDataOnClick);
     GameObject* gui = GameObject::Create("PlayerDataDebugGUI", &debugGroup->transform());
     gui->AddComponent<PlayerDataDebugGUI>();
     gui->SetActive(false);
@@ -354,10 +283,9 @@ TopBarMenus BuildTopBarMenus(GameObject& canvas, GameObject& topBar, Vector2 set
     languageMechanics->languageMenu = m.languagePanel;
     showCredits->creditsMenu = m.creditsPanel;
     Button* languageBack = BackButton(*m.languagePanel, "Language_Back");
-    languageBack->onClick.AddListener(
-        Call(languageMechanics, &LanguageButtonMechanics::LanguageMenu_Cancel));
+    OnClick(*languageBack, languageMechanics, &LanguageButtonMechanics::LanguageMenu_Cancel);
     Button* creditsBack = BackButton(*m.creditsPanel, "Credits_Back");
-    creditsBack->onClick.AddListener(Call(showCredits, &ShowCredits::Credits_Cancel));
+    OnClick(*creditsBack, showCredits, &ShowCredits::Credits_Cancel);
 
     auto* settingsCommand = m.settingsButton->AddComponent<SettingsCommand>();
     settingsCommand->settingsMenu = settings;
@@ -366,18 +294,18 @@ TopBarMenus BuildTopBarMenus(GameObject& canvas, GameObject& topBar, Vector2 set
     settingsCommand->settingsButton = settingsButton;
     settingsCommand->BG_Fade_IMG = settingsDimmer;
     settingsCommand->profileSparks = profileSparks;
-    settingsButton->onClick.AddListener(Call(settingsCommand, &SettingsCommand::SettingsOnClick));
-    closeSettings->onClick.AddListener(Call(settingsCommand, &SettingsCommand::Settings_Cancel));
+    OnClick(*settingsButton, settingsCommand, &SettingsCommand::SettingsOnClick);
+    OnClick(*closeSettings, settingsCommand, &SettingsCommand::Settings_Cancel);
     m.settings = settingsCommand;
 
     // ---- store ----
     Button* storeButton = MakeButton(topBar, "Store_Button", kTopBarButtonSize, storeButtonAt,
                                      "ui/topbar_store", Color::white());
     m.storeButton = storeButton->gameObject();
-    GameObject* badge = UiObject(*m.storeButton, "AlertSign", {56, 56}, {48, 48}, false);
-    Picture(*badge, "ui/alert_badge")->raycastTarget = false;
-    GameObject* effect = UiObject(*m.storeButton, "AlertEffect", {160, 160}, {0, 0}, false);
-    Picture(*effect, "effects/alert_glow", Color{1, 0.9f, 0.5f, 0.6f})->raycastTarget = false;
+    GameObject* badge = Widget(*m.storeButton, "AlertSign", {56, 56}, {48, 48}, false);
+    Picture(*badge, "ui/alert_badge", Color::white(), Touches::PassThrough);
+    GameObject* effect = Widget(*m.storeButton, "AlertEffect", {160, 160}, {0, 0}, false);
+    Picture(*effect, "effects/alert_glow", Color{1, 0.9f, 0.5f, 0.6f}, Touches::PassThrough);
     m.storeAlertSign = badge;
     m.storeAlertEffect = effect;
 
@@ -388,7 +316,7 @@ TopBarMenus BuildTopBarMenus(GameObject& canvas, GameObject& topBar, Vector2 set
     m.storePanel = store;
     Title(*store, "storeMenu_title");
     m.storeContent =
-        UiObject(*store, "StoreContent", {kPanelSize.x - 80, kPanelSize.y - 320}, {0, -40});
+        Widget(*store, "StoreContent", {kPanelSize.x - 80, kPanelSize.y - 320}, {0, -40});
     Button* closeStore = CloseButton(*store, "Store_Close");
 
     auto* storeCommand = m.storeButton->AddComponent<StoreButtonCommand>();
@@ -398,17 +326,16 @@ TopBarMenus BuildTopBarMenus(GameObject& canvas, GameObject& topBar, Vector2 set
     storeCommand->AlertSign = badge;
     storeCommand->AlertEffect = effect;
     storeCommand->profileSparks = profileSparks;
-    storeButton->onClick.AddListener(Call(storeCommand, &StoreButtonCommand::StoreOnClick));
-    closeStore->onClick.AddListener(Call(storeCommand, &StoreButtonCommand::Store_Cancel));
+    OnClick(*storeButton, storeCommand, &StoreButtonCommand::StoreOnClick);
+    OnClick(*closeStore, storeCommand, &StoreButtonCommand::Store_Cancel);
     m.store = storeCommand;
     return m;
 }
 
 HandBobble3* BuildHelpingHand(GameObject& parent, Vector2 anchoredPosition,
                               std::function<int()> hintCounter) {
-    GameObject* hand = UiObject(parent, "HelpingHand", {150, 150}, anchoredPosition);
-    UIImage* picture = Picture(*hand, "ui/hand_point", Color{1, 1, 1, 0});
-    picture->raycastTarget = false;
+    GameObject* hand = Widget(parent, "HelpingHand", {150, 150}, anchoredPosition);
+    Picture(*hand, "ui/hand_point", Color{1, 1, 1, 0}, Touches::PassThrough);
     auto* bobble = hand->AddComponent<HandBobble3>();
     bobble->hintButton = std::move(hintCounter);
     bobble->moveTimer = 0.35f;

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "puzzle/Rules.h"
 
@@ -17,43 +20,31 @@ bool Walkable(Kind kind) {
     return IsOpenGround(kind) || kind == Kind::Start || kind == Kind::End;
 }
 
-// A step's draw, rng.Range(0, count) for count 1 to 4, is floor(r * count / 2^32) of the next
-// 32-bit number r, and those four answers together depend only on which of six slices of the
-// 32-bit range r falls in (cut at a quarter, a third, a half, two thirds and three quarters).
-// So the slice is worked out from r alone, alongside the walk, and picks a 32-bit word that
-// holds the direction to take (2 bits) for each of the 16 sets of open moves: the walk's own
-// chain of work per step is one load and a few shifts.
-constexpr uint32_t kSliceCuts[5] = {0x40000000u, 0x55555556u, 0x80000000u, 0xAAAAAAABu,
-                                    0xC0000000u};
+// A number inside each slice, to work out its answers from.
+constexpr uint64_t kInsideSlice[6] = {0,           0x40000000u, 0x55555556u,
+                                      0x80000000u, 0xAAAAAAABu, 0xC0000000u};
 
-inline int Slice(uint32_t r) {
-    return (r >= kSliceCuts[0]) + (r >= kSliceCuts[1]) + (r >= kSliceCuts[2]) +
-           (r >= kSliceCuts[3]) + (r >= kSliceCuts[4]);
-}
-
-struct DirectionTable {
-    uint32_t directions[6];  // by slice; bits 2m, 2m+1: the direction for open moves m
-};
-
-constexpr DirectionTable MakeDirections() {
-    // A number inside each slice, to compute its answers from.
-    constexpr uint64_t kInside[6] = {0,           0x40000000u, 0x55555556u,
-                                     0x80000000u, 0xAAAAAAABu, 0xC0000000u};
-    DirectionTable t{};
-    for (int slice = 0; slice < 6; ++slice) {
-        for (int open = 1; open < 16; ++open) {
-            const int count = std::popcount(static_cast<unsigned>(open));
-            int k = static_cast<int>((kInside[slice] * count) >> 32);
-            for (int d = 0; d < 4; ++d) {
-                if ((open & (1 << d)) && k-- == 0) {
-                    t.directions[slice] |= static_cast<uint32_t>(d) << (2 * open);
-                }
-            }
-        }
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+// 32 bytes at a time where the processor can, the last chunk running on into the margin: a
+// shorter, cheaper copy than a general one for the few hundred bytes a walk puts back.
+__attribute__((target("avx2"))) void CopyWide(uint8_t* to, const uint8_t* from, int count) {
+    for (int i = 0; i < count; i += 32) {
+        const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), chunk);
     }
-    return t;
 }
-constexpr DirectionTable kDirections = MakeDirections();
+bool CanCopyWide() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#else
+void CopyWide(uint8_t* to, const uint8_t* from, int count) {
+    std::memcpy(to, from, count);
+}
+bool CanCopyWide() {
+    return false;
+}
+#endif
 
 }  // namespace
 
@@ -66,8 +57,13 @@ std::optional<WalkerBoard> WalkerBoard::Prepare(const Grid& grid, int requiredKe
     WalkerSquares squares;
     squares.width = grid.width;
     squares.height = grid.height;
+    const size_t size = grid.cells.size();
+    squares.walkable.reserve(size);
+    squares.forbidden.reserve(size);
+    squares.key.reserve(size);
+    squares.end.reserve(size);
     const std::vector<bool> isBad = ForbiddenSquares(grid);
-    for (int i = 0; i < grid.Size(); ++i) {
+    for (size_t i = 0; i < size; ++i) {
         const Kind kind = grid.cells[i];
         squares.walkable.push_back(Walkable(kind));
         squares.forbidden.push_back(isBad[i]);
@@ -80,109 +76,110 @@ std::optional<WalkerBoard> WalkerBoard::Prepare(const Grid& grid, int requiredKe
 }
 
 std::optional<WalkerBoard> WalkerBoard::Prepare(const WalkerSquares& from) {
+    if (from.width <= 0 || from.height <= 0 || from.width >= 0xFFFF || from.height >= 0xFFFF) {
+        return std::nullopt;
+    }
     const int n = from.width * from.height;
     const auto sized = [n](const std::vector<uint8_t>& v) {
         return static_cast<int>(v.size()) == n;
     };
-    if (from.width <= 0 || from.height <= 0 || n >= 0xFFFF || !sized(from.walkable) ||
-        !sized(from.forbidden) || !sized(from.key) || !sized(from.end)) {
+    if (n >= 0xFFFF || !sized(from.walkable) || !sized(from.forbidden) || !sized(from.key) ||
+        !sized(from.end)) {
         return std::nullopt;
     }
     if (from.start < 0 || from.start >= n ||
         std::find(from.end.begin(), from.end.end(), 1) == from.end.end()) {
         return std::nullopt;
     }
-    const Grid geometry = Grid::Filled(from.width, from.height, Kind::Open);
+    const int h = from.height;
+    // Neighbours by index, in the order above, below, left, right; -1 for none.
+    const auto neighbour = [n, h](int i, int d) {
+        switch (d) {
+            case 0:
+                return i % h + 1 < h ? i + 1 : -1;
+            case 1:
+                return i % h >= 1 ? i - 1 : -1;
+            case 2:
+                return i >= h ? i - h : -1;
+            default:
+                return i + h < n ? i + h : -1;
+        }
+    };
+    const auto enterable = [&from](int i) {
+        return i >= 0 && from.walkable[i] && !from.forbidden[i];
+    };
+
     WalkerBoard board;
-    const uint64_t spare = static_cast<uint64_t>(n);
-    board.start_ = from.start;
-    board.height_ = from.height;
+    board.height_ = h;
     board.requiredKeys_ = from.requiredKeys;
-    board.squares_.assign(static_cast<size_t>(n) + 1, Square{0, 0, 0});
-    board.fixedMoves_.assign(static_cast<size_t>(n) + 1, 0);
-    for (int i = 0; i <= n; ++i) {
-        Square& square = board.squares_[i];
-        uint8_t moves = 0;
+    // A visit writes a column to either side of its square, the stand-in visit sits a column
+    // past the board, and the wide copy of a span may run up to 31 bytes past its end: margins
+    // of zeros take those writes.
+    const int margin = std::max(2 * h + 2, 32);
+    const int region = margin + n + margin;
+    board.fixedOffset_ = region;
+    board.startOffset_ = margin + from.start;
+    board.standInOffset_ = margin + n + h + 1;
+    board.moves_.assign(2 * static_cast<size_t>(region), 0);
+    uint8_t* fixed = board.moves_.data() + region + margin;
+    for (int i = 0; i < n; ++i) {
+        unsigned bits = 0;
         for (int d = 0; d < 4; ++d) {
-            const std::optional<int> neighbour = i < n ? geometry.Adjacent(i)[d] : std::nullopt;
-            uint64_t target = spare;
-            if (neighbour && from.walkable[*neighbour] && !from.forbidden[*neighbour]) {
-                if (from.end[*neighbour]) {
-                    square.nearEnd = 1;
-                } else {
-                    target = static_cast<uint64_t>(*neighbour);
-                    moves |= static_cast<uint8_t>(1 << d);
-                }
-            }
-            square.neighbours |= target << (16 * d);
+            const int next = neighbour(i, d);
+            if (enterable(next)) bits |= from.end[next] ? kNearEnd : 1u << d;
         }
         // With no keys asked for, keys are not counted, so holding some never spoils a win.
-        square.key = i < n && from.key[i] && from.requiredKeys != 0;
-        board.fixedMoves_[i] = moves;
+        if (from.key[i] && from.requiredKeys != 0) bits |= kKey;
+        fixed[i] = static_cast<uint8_t>(bits);
     }
-    board.moves_ = board.fixedMoves_;
+    std::memcpy(board.moves_.data(), board.moves_.data() + region, static_cast<size_t>(region));
+    // The walker stands on the start without having entered it, so a key there is not counted.
+    board.startKey_ = (fixed[from.start] & kKey) ? 1 : 0;
+
+    // A walk only ever reads the squares it can reach, so putting back their span is enough.
+    std::vector<int> reached{from.start};
+    std::vector<uint8_t> seen(static_cast<size_t>(n), 0);
+    seen[from.start] = 1;
+    int low = from.start;
+    int high = from.start;
+    for (size_t at = 0; at < reached.size(); ++at) {
+        for (int d = 0; d < 4; ++d) {
+            const int next = neighbour(reached[at], d);
+            if (!enterable(next) || from.end[next] || seen[next]) continue;
+            seen[next] = 1;
+            reached.push_back(next);
+            low = std::min(low, next);
+            high = std::max(high, next);
+        }
+    }
+    board.reopenOffset_ = margin + low;
+    board.reopenBytes_ = high - low + 1;
+    board.wideCopy_ = CanCopyWide();
+
+    const intptr_t steps[4] = {1, -1, -h, h};  // above, below, left, right
+    for (int slice = 0; slice < 6; ++slice) {
+        for (unsigned open = 1; open <= kAllMoves; ++open) {
+            const uint64_t count = static_cast<uint64_t>(std::popcount(open));
+            int k = static_cast<int>((kInsideSlice[slice] * count) >> 32);
+            for (int d = 0; d < 4; ++d) {
+                if ((open & (1u << d)) && k-- == 0) {
+                    board.choices_[slice * 16 + open] = steps[d];
+                    // The way back: above <-> below, left <-> right.
+                    board.choices_[kChoices + slice * 16 + open] = kAllMoves & ~(1u << (d ^ 1));
+                }
+            }
+        }
+    }
     return board;
 }
 
-namespace {
-
-// The square can no longer be entered: each neighbour loses its move back to it. A missing
-// neighbour is the spare slot, whose moves are never read.
-inline void Visit(uint8_t* moves, uint64_t neighbours) {
-    moves[neighbours & 0xFFFF] &= static_cast<uint8_t>(~(1u << 1));
-    moves[(neighbours >> 16) & 0xFFFF] &= static_cast<uint8_t>(~(1u << 0));
-    moves[(neighbours >> 32) & 0xFFFF] &= static_cast<uint8_t>(~(1u << 3));
-    moves[neighbours >> 48] &= static_cast<uint8_t>(~(1u << 2));
-}
-
-}  // namespace
-
-bool WalkerBoard::Walk(Rng& rng) {
-    // Locals the byte stores below cannot alias, so the generator's state and the tables stay
-    // in registers instead of going through memory at every step.
-    Rng local = rng;
-    uint8_t* moves = moves_.data();
-    const Square* squares = squares_.data();
-    const int required = requiredKeys_;
-    const int spare = static_cast<int>(squares_.size()) - 1;
-    // Index steps by direction: above, below, left, right.
-    const int step[4] = {1, -1, -height_, height_};
-    std::memcpy(moves, fixedMoves_.data(), moves_.size());
-    int current = start_;
-    // A square's visit is written into its neighbours one step late, after the next square's
-    // moves are read: read right after the write, they would wait for it at every step. The
-    // one move that late write would close, back to the square just left, is closed by hand;
-    // no other square it touches is next, since a square two steps on is never next to it.
-    int previous = spare;
-    unsigned back = 0;
-    int keys = 0;
-    int steps = 0;
-    bool won = false;
-    while (true) {
-        const Square& square = squares[current];
-        if (square.nearEnd && keys == required) {
-            won = true;
-            break;
-        }
-        const unsigned open = moves[current] & ~back;
-        Visit(moves, squares[previous].neighbours);
-        if (open == 0) break;
-        // The draw rng.Range(0, count) makes; it draws again only for three choices and r = 0
-        // (Lemire's rejection), once in four billion steps.
-        uint32_t r = local.Next();
-        if (r == 0 && std::popcount(open) == 3) {
-            while (r == 0) r = local.Next();
-        }
-        const unsigned direction = (kDirections.directions[Slice(r)] >> (2 * open)) & 3;
-        previous = current;
-        current += step[direction];
-        back = 1u << (direction ^ 1);  // above <-> below, left <-> right
-        keys += squares[current].key;
-        ++steps;
+void WalkerBoard::ReopenReach() {
+    uint8_t* const span = moves_.data() + reopenOffset_;
+    if (wideCopy_) {
+        CopyWide(span, span + fixedOffset_, reopenBytes_);
+    } else {
+        std::memcpy(span, span + fixedOffset_, static_cast<size_t>(reopenBytes_));
     }
-    rng = local;
-    lastSteps_ = steps;
-    return won;
 }
 
 std::optional<WinRateResult> WinRate(const WalkerBoard& prepared, int attempts, Rng& rng) {

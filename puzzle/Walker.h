@@ -2,7 +2,12 @@
 // solution of a board, and the board's win percentage.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -48,6 +53,8 @@ public:
     // Empty without a start or an end square, or when the sizes do not agree.
     static std::optional<WalkerBoard> Prepare(const WalkerSquares& board);
 
+    // One walk; true when it is won. Defined below, inline, so that a caller's loop of walks
+    // pays no call and keeps the generator in registers.
     bool Walk(Rng& rng);
 
     // Moves made by the last walk.
@@ -55,28 +62,129 @@ public:
     int RequiredKeys() const { return requiredKeys_; }
 
 private:
-    // A square's four neighbours as 16-bit indexes, above in the lowest bits, then below, left
-    // and right; a missing or unusable one points at the spare slot past the board, whose moves
-    // nobody reads.
-    struct Square {
-        uint64_t neighbours;
-        uint8_t nearEnd;  // an end square is a neighbour the walker may use
-        uint8_t key;      // entering this square adds a key
-    };
+    // A square's byte: its open moves in the low four bits, one per direction in the order
+    // above, below, left, right, and two bits no visit clears.
+    static constexpr unsigned kAbove = 1u << 0;
+    static constexpr unsigned kBelow = 1u << 1;
+    static constexpr unsigned kLeft = 1u << 2;
+    static constexpr unsigned kRight = 1u << 3;
+    static constexpr unsigned kAllMoves = kAbove | kBelow | kLeft | kRight;
+    static constexpr unsigned kNearEnd = 1u << 4;  // an end square is a neighbour it may use
+    static constexpr unsigned kKey = 1u << 5;      // entering this square adds a key
+    // Rows of 16 entries, one row per slice of a step's draw, one entry per set of open moves.
+    static constexpr int kChoices = 6 * 16;
+
+    // A step's draw, rng.Range(0, count) for count 1 to 4, is floor(r * count / 2^32) of the
+    // next 32-bit number r, and those four answers together depend only on which of six slices
+    // of the 32-bit range r falls in (cut at a quarter, a third, a half, two thirds and three
+    // quarters): floor(4r / 2^32) + floor(3r / 2^32) numbers them 0 to 5. The slice is worked
+    // out from r alone, beside the walk, and picks the row of choices.
+    static unsigned Slice(uint32_t r) {
+        return (r >> 30) + static_cast<unsigned>((static_cast<uint64_t>(r) * 3) >> 32);
+    }
+
+    // The square's visit closes the move into it in each of its neighbours. Neighbours are
+    // found by index as on the board; past the end of a column the index lands on a square that
+    // has no move in that direction, or in a margin, so the write changes nothing there.
+    static void Visit(uint8_t* square, ptrdiff_t height) {
+        square[1] &= static_cast<uint8_t>(~kBelow);
+        square[-1] &= static_cast<uint8_t>(~kAbove);
+        square[-height] &= static_cast<uint8_t>(~kRight);
+        square[height] &= static_cast<uint8_t>(~kLeft);
+    }
 
     WalkerBoard() = default;
+    // Puts back the moves of every square the walk can reach, after a longer walk.
+    void ReopenReach();
 
-    std::vector<Square> squares_;
-    // The moves still open from each square, one bit per direction in the order above, below,
-    // left, right. A walk starts from a copy of the fixed moves and closes a square's bit in
-    // its neighbours as it visits the square, so a step reads one byte to know its choices.
-    std::vector<uint8_t> fixedMoves_;
+    // Two copies of the board's moves, the walk's and then the fixed one, each square one byte
+    // in board order between margins of zero bytes. A walk closes a square's bit in its
+    // neighbours as it visits the square, so a step reads one byte to know its choices.
     std::vector<uint8_t> moves_;
-    int start_ = 0;
+    // By slice and open moves: the step in board order to the chosen square, then (from
+    // kChoices on) the moves of that square the walk may take next, all but the way back.
+    std::array<intptr_t, 2 * kChoices> choices_{};
+    int fixedOffset_ = 0;    // from a square's byte to its fixed byte
+    int startOffset_ = 0;    // the start's byte in moves_
+    int standInOffset_ = 0;  // a square in the margin whose visit opens every walk
+    int reopenOffset_ = 0;   // the span of bytes of the squares a walk can reach
+    int reopenBytes_ = 0;
+    bool wideCopy_ = false;  // the span is put back 32 bytes at a time
     int height_ = 0;
     int requiredKeys_ = 0;
+    int startKey_ = 0;
     int lastSteps_ = 0;
 };
+
+inline bool WalkerBoard::Walk(Rng& rng) {
+    // Locals the byte stores below cannot alias, so the generator's state stays in registers
+    // instead of going through memory at every step.
+    Rng local = rng;
+    uint8_t* const moves = moves_.data();
+    const intptr_t* const choices = choices_.data();
+    const ptrdiff_t h = height_;
+    uint8_t* current = moves + startOffset_;
+    // A square's visit is written into its neighbours one step late, after the walker has read
+    // the byte of the square it moves to: written first, that read would wait for the write at
+    // every step. The one move the late write would have closed, back to the square just left,
+    // is left out by hand (keep). The first step's late visit is a stand-in in the margin.
+    uint8_t* previous = moves + standInOffset_;
+    uint8_t* beforePrevious = previous;
+    unsigned keep = kAllMoves;
+    // The bits of a square's byte that call for a closer look: a key, and the end nearby once
+    // every key is in hand. Most steps need neither.
+    int missing = requiredKeys_ + startKey_;
+    unsigned attention = kKey | (missing == 0 ? kNearEnd : 0);
+    int steps = 0;
+    bool won = false;
+    while (true) {
+        const unsigned square = *current;
+        if (square & attention) [[unlikely]] {
+            if (square & kKey) {
+                --missing;
+                attention = kKey | (missing == 0 ? kNearEnd : 0);
+            }
+            if (square & attention & kNearEnd) {
+                won = true;
+                break;
+            }
+        }
+        const unsigned open = square & keep;
+        Visit(previous, h);
+        if (open == 0) break;
+        ++steps;
+        // The draw rng.Range(0, count) makes; it draws again only for three choices and r = 0
+        // (Lemire's rejection), once in four billion steps.
+        uint32_t r = local.Next();
+        if (r == 0) [[unlikely]] {
+            if (std::popcount(open) == 3) {
+                while (r == 0) r = local.Next();
+            }
+        }
+        const intptr_t* row = choices + Slice(r) * 16;
+        beforePrevious = previous;
+        previous = current;
+        current += row[open];
+        keep = static_cast<unsigned>(row[kChoices + open]);
+    }
+    // Put back what the walk closed. A walk of three steps or fewer visited the start and at
+    // most the two squares it left last; their neighbours are put back one by one (the
+    // stand-in's for steps it never made), the rest of the board is untouched. The start's own
+    // visit is never undone: no walk moves into its own start, which it leaves first.
+    if (steps <= 3) {
+        const ptrdiff_t fixed = fixedOffset_;
+        for (uint8_t* visited : {beforePrevious, previous}) {
+            std::memcpy(visited - 1, visited - 1 + fixed, 4);  // below, itself and above
+            visited[-h] = visited[fixed - h];
+            visited[h] = visited[fixed + h];
+        }
+    } else {
+        ReopenReach();
+    }
+    rng = local;
+    lastSteps_ = steps;
+    return won;
+}
 
 struct WinRateResult {
     int attempts = 0;

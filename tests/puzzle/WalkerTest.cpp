@@ -99,6 +99,90 @@ TEST(Walker, WalksExactlyLikeThePlainReferenceWalk) {
     EXPECT_GT(boardsWithWins, 40);
 }
 
+// Boards the random layouts never make: several starts (the last is the walker's, the others are
+// crossed like road), several ends, roads and water under roads, and boards one or two squares
+// across, where a square's neighbour by index runs into the next column. Many walks in a row on
+// one board also show that what a walk closes is put back, after short walks and long ones.
+TEST(Walker, WalksExactlyLikeThePlainWalkOnUnusualBoards) {
+    std::vector<Grid> boards = {
+        Board({"S.K.E"}),
+        Board({"S", ".", "K", ".", "E"}),
+        Board({"S.=..", "~.K.E"}),
+        Board({"E..S.", ".KW..", "S...E"}),
+        Board({"..E..", ".W.W.", "..S..", ".W.W.", "K.E.K"}),
+    };
+    Rng layout(77);
+    const Kind extras[] = {Kind::End, Kind::Start, Kind::Road, Kind::WaterRoad, Kind::Key};
+    for (int i = 0; i < 90; ++i) {
+        Grid grid = fixtures::RandomBoard(1 + i % 3, 3 + i % 7, i % 2, layout);
+        for (int extra = 0; extra < 3; ++extra) {
+            grid.cells[layout.Range(0, grid.Size())] = extras[layout.Range(0, 5)];
+        }
+        boards.push_back(grid);
+    }
+    int winnable = 0;
+    int shortWalks = 0;  // three steps or fewer, put back square by square
+    int longWalks = 0;
+    for (size_t b = 0; b < boards.size(); ++b) {
+        const Grid& grid = boards[b];
+        std::optional<WalkerBoard> fast = WalkerBoard::Prepare(grid);
+        if (!fast) continue;  // an extra square may have covered the only start or end
+        fixtures::ReferenceWalker reference(grid, grid.Count(Kind::Key));
+        Rng fastRng(b), referenceRng(b);
+        int wins = 0;
+        for (int walk = 0; walk < 2000; ++walk) {
+            const bool won = fast->Walk(fastRng);
+            ASSERT_EQ(won, reference.Walk(referenceRng)) << "board " << b << " walk " << walk;
+            ASSERT_EQ(fast->LastSteps(), reference.LastSteps()) << "board " << b;
+            wins += won;
+            (fast->LastSteps() <= 3 ? shortWalks : longWalks) += 1;
+        }
+        EXPECT_EQ(fastRng.State(), referenceRng.State()) << "board " << b;
+        winnable += wins > 0;
+    }
+    EXPECT_GT(winnable, 20);
+    EXPECT_GT(shortWalks, 10000);
+    EXPECT_GT(longWalks, 10000);
+}
+
+// Lemire's method draws again for three choices when the draw is 0, which happens once in four
+// billion steps; a generator state whose next number is 0 makes it happen on the first step.
+// With one, two or four choices a 0 is kept.
+TEST(Walker, DrawsAgainLikeRangeWhenAZeroMeetsThreeChoices) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> board;
+        int choices;
+    };
+    const Case cases[] = {
+        {"one choice", {"E.", "..", "SG"}, 1},
+        {"two choices", {"E..", "...", "S.."}, 2},
+        {"three choices", {"E..", "...", ".S."}, 3},
+        {"four choices", {"E...", "....", ".S..", "...."}, 4},
+    };
+    // The output is a function of the second word alone, 0 when it is 0.
+    const Rng zeroNext = Rng::FromState({0x12345678u, 0, 0x9ABCDEF0u, 0x0FEDCBA9u});
+    ASSERT_EQ(Rng(zeroNext).Next(), 0u);
+    for (const Case& c : cases) {
+        const Grid grid = Board(c.board);
+        std::optional<WalkerBoard> fast = WalkerBoard::Prepare(grid);
+        ASSERT_TRUE(fast) << c.what;
+        fixtures::ReferenceWalker reference(grid, 0);
+        std::vector<int> bounds;
+        reference.drawLog = &bounds;
+        Rng a = zeroNext, b = zeroNext;
+        EXPECT_EQ(fast->Walk(a), reference.Walk(b)) << c.what;
+        EXPECT_EQ(fast->LastSteps(), reference.LastSteps()) << c.what;
+        EXPECT_EQ(a.State(), b.State()) << c.what;
+        ASSERT_FALSE(bounds.empty()) << c.what;
+        EXPECT_EQ(bounds.front(), c.choices) << c.what;
+        // One number per step, and one more when the first was thrown away.
+        Rng counted = zeroNext;
+        for (int i = 0; i < fast->LastSteps() + (c.choices == 3 ? 1 : 0); ++i) counted.Next();
+        EXPECT_EQ(a.State(), counted.State()) << c.what;
+    }
+}
+
 // The designer asks for its own number of keys: a win needs exactly that many, and with none
 // asked for the end wins at once even with keys in hand.
 TEST(Walker, CountsTheKeysTheDesignerAsksForLikeThePlainWalk) {

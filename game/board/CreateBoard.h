@@ -320,6 +320,8 @@ private:
     engine::Routine HoldHouseReveal(engine::Handle<engine::GameObject> house);
     engine::Routine HoldHide(engine::Handle<engine::GameObject> child);
     engine::Routine HideSquare(engine::Handle<engine::GameObject> child);
+    // Grows or shrinks a square to `target` over the reveal's time, frame by frame.
+    engine::Routine ScaleSquareTo(engine::Handle<engine::GameObject> child, engine::Vector3 target);
     engine::Routine SlideButtonOff(engine::Handle<engine::GameObject> button,
                                    engine::Vector3 target);
     void PlaceDebriLayout(SquareMechanics* square, engine::Transform& anchor,

@@ -122,7 +122,7 @@ Routine CreateBoard::HoldReveal(Handle<GameObject> child) {
     co_await RevealSquare(child);
 }
 
-Routine CreateBoard::RevealSquare(Handle<GameObject> child) {
+Routine CreateBoard::ScaleSquareTo(Handle<GameObject> child, Vector3 target) {
     if (!child) co_return;
     const Vector3 from = child->transform().localScale;
     float elapsed = 0;
@@ -130,9 +130,14 @@ Routine CreateBoard::RevealSquare(Handle<GameObject> child) {
         co_await NextFrame{};
         if (!child) co_return;
         elapsed += Time::deltaTime();
-        child->transform().localScale = Vector3::Lerp(from, Vector3::one(), elapsed / kGrowSeconds);
+        child->transform().localScale = Vector3::Lerp(from, target, elapsed / kGrowSeconds);
     }
-    child->transform().localScale = Vector3::one();
+    child->transform().localScale = target;
+}
+
+Routine CreateBoard::RevealSquare(Handle<GameObject> child) {
+    co_await ScaleSquareTo(child, Vector3::one());
+    if (!child) co_return;
     auto* square = child->GetComponent<SquareMechanics>();
     Transform* house = child->transform().GetChild(1);
     if (square && (square->redSquare || square->greenSquare) && house)
@@ -158,17 +163,8 @@ Routine CreateBoard::HoldHide(Handle<GameObject> child) {
 }
 
 Routine CreateBoard::HideSquare(Handle<GameObject> child) {
-    if (!child) co_return;
-    const Vector3 from = child->transform().localScale;
-    float elapsed = 0;
-    while (elapsed <= kGrowSeconds) {
-        co_await NextFrame{};
-        if (!child) co_return;
-        elapsed += Time::deltaTime();
-        child->transform().localScale =
-            Vector3::Lerp(from, Vector3::zero(), elapsed / kGrowSeconds);
-    }
-    Destroy(child.get());
+    co_await ScaleSquareTo(child, Vector3::zero());
+    if (child) Destroy(child.get());
 }
 
 void CreateBoard::HideButtonsAndMenus() {

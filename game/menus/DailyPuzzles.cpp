@@ -8,9 +8,9 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
 #include "engine/ui/EventTrigger.h"
-#include "game/board/LevelManager.h"
 #include "game/menus/ExpandableButton.h"
 #include "game/menus/MenuTexts.h"
+#include "game/menus/MenuWidgets.h"
 #include "game/menus/PropogateDrag.h"
 #include "game/menus/PropogateDragVertical.h"
 #include "game/menus/PurchaseDailyBlock.h"
@@ -19,7 +19,6 @@
 #include "game/menus/TriggerFillButtons.h"
 #include "game/profile/GameDataControl.h"
 #include "game/rewards/TimeManager.h"
-#include "game/shell/SoundManager.h"
 
 using namespace engine;
 
@@ -208,19 +207,7 @@ void DailyPuzzles::SetDateDisplay() {
 }
 
 void DailyPuzzles::OnButtonClick(int block, int lvl) {
-    if (ScrollClickPrevention* guard = scrollClickPrevention.get()) {
-        const bool scrolling = guard->isScrolling;
-        const bool swiping = guard->isSwiping;
-        if (scrolling || swiping) return;
-    }
-    PlayNamedSound("selectSFX1");
-    Debug::Log("Loading Block " + FormatInt(block) + " Level " + FormatInt(lvl));
-    if (LevelManager* lm = LevelManager::levelManager) {
-        lm->scroll = 1;
-        lm->block = block;
-        lm->level = lvl;
-    }
-    SceneManager::LoadScene("Game");
+    OpenLevelFromMenu(scrollClickPrevention.get(), 1, block, lvl);
 }
 
 void DailyPuzzles::UnlockHardBlock() {

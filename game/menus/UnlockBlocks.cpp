@@ -6,10 +6,10 @@
 #include "game/board/LevelManager.h"
 #include "game/menus/ExpandableButton.h"
 #include "game/menus/MenuTexts.h"
+#include "game/menus/MenuWidgets.h"
 #include "game/menus/PurchaseBlock.h"
 #include "game/menus/ScrollClickPrevention.h"
 #include "game/profile/GameDataControl.h"
-#include "game/shell/SoundManager.h"
 
 using namespace engine;
 
@@ -204,17 +204,5 @@ void UnlockBlocks::UnlockSpecificBlock(int blockNumber) {
 }
 
 void UnlockBlocks::OnButtonClick(int block, int lvl) {
-    if (ScrollClickPrevention* guard = scrollClickPrevention.get()) {
-        const bool scrolling = guard->isScrolling;
-        const bool swiping = guard->isSwiping;
-        if (scrolling || swiping) return;
-    }
-    PlayNamedSound("selectSFX1");
-    Debug::Log("Loading Block " + FormatInt(block) + " Level " + FormatInt(lvl));
-    if (LevelManager* lm = LevelManager::levelManager) {
-        lm->scroll = 0;
-        lm->block = block;
-        lm->level = lvl;
-    }
-    SceneManager::LoadScene("Game");
+    OpenLevelFromMenu(scrollClickPrevention.get(), 0, block, lvl);
 }

@@ -178,24 +178,21 @@ void PlayFabControler::FinishSetupOrRecovery() {
 
 // ---- the form's actions ----
 
-void PlayFabControler::OnClickSetupAccount() {
-    PlayfabMenus* menus = Menus();
-    if (username.empty()) {
-        if (menus) {
-            menus->ClearErrors();
-            menus->ErrorFeedback();
+bool PlayFabControler::FormCanBeSent() {
+    if (!username.empty() && loginStatus) return true;
+    if (PlayfabMenus* menus = Menus()) {
+        menus->ClearErrors();
+        menus->ErrorFeedback();
+        if (username.empty())
             menus->ShowUsernameError();
-        }
-        return;
-    }
-    if (!loginStatus) {
-        if (menus) {
-            menus->ClearErrors();
-            menus->ErrorFeedback();
+        else
             menus->ShowConnectionError();
-        }
-        return;
     }
+    return false;
+}
+
+void PlayFabControler::OnClickSetupAccount() {
+    if (!FormCanBeSent()) return;
     client_->AddCredentials(
         username, userEmail, userPassword,
         [this](const nlohmann::json&) {
@@ -232,23 +229,7 @@ void PlayFabControler::OnClickSetupAccount() {
 }
 
 void PlayFabControler::OnClickRecoverAccount() {
-    PlayfabMenus* menus = Menus();
-    if (username.empty()) {
-        if (menus) {
-            menus->ClearErrors();
-            menus->ErrorFeedback();
-            menus->ShowUsernameError();
-        }
-        return;
-    }
-    if (!loginStatus) {
-        if (menus) {
-            menus->ClearErrors();
-            menus->ErrorFeedback();
-            menus->ShowConnectionError();
-        }
-        return;
-    }
+    if (!FormCanBeSent()) return;
     client_->LoginWithEmail(
         userEmail, userPassword,
         [this](const BackendLogin& login) {

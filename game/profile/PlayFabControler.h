@@ -60,6 +60,9 @@ private:
     // After a set-up or recovery: the profile menu closes and the title shows the profile.
     void FinishSetupOrRecovery();
     PlayfabMenus* Menus() const;  // the form of the scene now loaded, if any
+    // Both form actions need a user name and a login; without them the form says which is
+    // missing and nothing is sent.
+    bool FormCanBeSent();
 
     BackendSettings settings_;
     std::unique_ptr<BackendClient> client_;

@@ -243,5 +243,27 @@ TEST_F(MenuTest, OfflineTheHardCardsVideoButtonsShowThemselvesDisconnected) {
     }
 }
 
+// The bonus page's notice waits for the player's first visit of the page, then slides in whole:
+// it is not half-way off the page, or gone, by the time the player gets there.
+TEST_F(MenuTest, TheBonusNoticeSlidesInWhenThePageIsFirstVisited) {
+    OpenMenu();
+    GameObject* notice = FindGameObject("NoticeText", true);
+    ASSERT_NE(notice, nullptr);
+    Run("step 5");
+    EXPECT_FALSE(notice->activeSelf()) << "nobody has looked at the bonus page yet";
+    Run("click RightArrow");
+    Run("step 1");
+    ASSERT_TRUE(notice->activeSelf());
+    EXPECT_FLOAT_EQ(notice->transform().localPosition.x, 0) << "at rest in the middle";
+    EXPECT_EQ(notice->GetComponent<Text>()->text, "New daily puzzles every day!");
+    Run("step 5");
+    EXPECT_FALSE(notice->activeSelf()) << "it leaves after its hold";
+    Run("click LeftArrow");
+    Run("step 1");
+    Run("click RightArrow");
+    Run("step 1");
+    EXPECT_FALSE(notice->activeSelf()) << "once a visit of the menu";
+}
+
 }  // namespace
 }  // namespace testmenu

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
+#include "puzzle/Board.h"
 #include "puzzle/Palette.h"
 
 namespace engine {
@@ -310,8 +311,17 @@ public:
     void FlowerAchievementUnlock();
 
     SquareMechanics* SquareAt(int x, int y) const;
+    // The level in play as the rule book sees it: grid, forbidden squares and road. The squares'
+    // kind, road and forbidden flags and the history list are a view of it.
+    const puzzle::Board& BoardState() const { return boardState; }
 
 private:
+    puzzle::Board boardState;
+    SquareMechanics* SquareAtIndex(std::optional<int> index) const;
+    // Rebuilds the history list (the road as squares) from the road's square indices.
+    void ShowRoad();
+    // Sets isBad on the open ground a rule square forbids.
+    void MarkSquaresForbiddenBy(SquareMechanics* ruleSquare);
     bool LoadLevelImage(const LevelImage& level);
     bool RefuseLevel(const std::string& reason);
     engine::Routine HoldThenSetupStartingSquare();

@@ -259,9 +259,9 @@ void GameDataControl::LoadFromFile(bool mayRecreate) {
 // start reads the mended record and nothing read is lost.
 void GameDataControl::SaveMendedRecord(const fs::path& file, const PlayerData& record,
                                        const std::vector<std::string>& mended) {
-    std::string message = "Player Data file " + Quoted(file) +
-                          " has lists of other lengths than the game's; mended: " +
-                          JoinLines(mended);
+    std::string message =
+        "Player Data file " + Quoted(file) +
+        " has lists of other lengths than the game's; mended: " + JoinLines(mended);
     std::string error;
     const std::optional<fs::path> aside = MoveAside(file, kBeforeMendSuffix, &error);
     if (!aside) {

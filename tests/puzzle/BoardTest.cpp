@@ -38,7 +38,8 @@ TEST(PlayBoard, MovesOnTheRoadAndTheirVerdicts) {
 TEST(PlayBoard, EachRuleWatchesItsNeighboursInTheBoardsOrder) {
     const Grid g = fixtures::Board({"...", "...", "..."});
     const int centre = g.Index(1, 1);
-    EXPECT_EQ(RuledNeighbours(g, centre, Kind::Red), (std::vector<int>{g.Index(1, 2), g.Index(1, 0)}));
+    EXPECT_EQ(RuledNeighbours(g, centre, Kind::Red),
+              (std::vector<int>{g.Index(1, 2), g.Index(1, 0)}));
     EXPECT_EQ(RuledNeighbours(g, centre, Kind::Green),
               (std::vector<int>{g.Index(0, 1), g.Index(2, 1)}));
     EXPECT_EQ(RuledNeighbours(g, centre, Kind::WaterRoad),

@@ -105,9 +105,9 @@ TEST_F(BoardEffects, HintCrossesDrawAboveTheRoadOnTheirSquare) {
             if (o.name != "HintX(Clone)" && o.name != "HintXFade(Clone)") return true;
             for (const SpriteRenderer* r : o.GetComponents<SpriteRenderer>()) {
                 ++crosses;
-                EXPECT_TRUE(drawnAbove(*r)) << o.name << " on layer " << r->sortingLayerName
-                                            << " order " << r->sortingOrder << "; the road on "
-                                            << road.sortingLayerName << " " << road.sortingOrder;
+                EXPECT_TRUE(drawnAbove(*r))
+                    << o.name << " on layer " << r->sortingLayerName << " order " << r->sortingOrder
+                    << "; the road on " << road.sortingLayerName << " " << road.sortingOrder;
             }
             return true;
         },

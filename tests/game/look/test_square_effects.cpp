@@ -130,7 +130,8 @@ TEST_F(SquareEffects, FadingCrossesRepeatWithoutPilingUpAndLeaveNoFlag) {
     bad.ShowXIfBadFade();
     Run("step 1.05");
     Transform& holder = Child(2, 1, game_scene::kPieceChild);
-    EXPECT_EQ(Named(holder, "HintXFade(Clone)").size(), 1u) << "both came; the later replaced the first";
+    EXPECT_EQ(Named(holder, "HintXFade(Clone)").size(), 1u)
+        << "both came; the later replaced the first";
     EXPECT_FALSE(bad.xShown);
     Run("step 3");
     EXPECT_TRUE(Named(holder, "HintXFade(Clone)").empty()) << "faded and gone";

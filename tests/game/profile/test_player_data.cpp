@@ -248,7 +248,8 @@ TEST(PlayerDataFile, ListsOfOtherLengthsAreMendedKeepingEveryValueThatHasAPlace)
         std::vector<std::string> mended;
     };
     const Case cases[] = {
-        {"an empty block list", [](PlayerData& d) { d.all_level_results[4].clear(); },
+        {"an empty block list",
+         [](PlayerData& d) { d.all_level_results[4].clear(); },
          [](PlayerData& d) { d.all_level_results[4].assign(20, 0); },
          {"all_level_results[4] had 0 entries, filled up to 20"}},
         {"a block list of 37",
@@ -284,7 +285,8 @@ TEST(PlayerDataFile, ListsOfOtherLengthsAreMendedKeepingEveryValueThatHasAPlace)
              d.blocksUnlocked = PlayerData::Initial().blocksUnlocked;
              d.themes = PlayerData::InitialThemes();
          },
-         {"blocksUnlocked had 0 entries, filled up to 21", "themes had 0 entries, filled up to 20"}},
+         {"blocksUnlocked had 0 entries, filled up to 21",
+          "themes had 0 entries, filled up to 20"}},
         {"extra lists and entries everywhere",
          [](PlayerData& d) {
              d.all_level_results.push_back({4, 5});

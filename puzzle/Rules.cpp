@@ -5,26 +5,33 @@
 
 namespace puzzle {
 
-std::vector<int> SquaresForbiddenBy(const Grid& grid, int index) {
-    std::vector<int> forbidden;
-    auto consider = [&](std::optional<int> neighbour) {
-        if (neighbour && IsOpenGround(grid.cells[*neighbour])) forbidden.push_back(*neighbour);
+std::vector<int> RuledNeighbours(const Grid& grid, int index, Kind ruleKind) {
+    std::vector<int> ruled;
+    auto add = [&](std::optional<int> neighbour) {
+        if (neighbour) ruled.push_back(*neighbour);
     };
-    switch (GameKind(grid.cells[index])) {
+    switch (GameKind(ruleKind)) {
         case Kind::Red:
-            consider(grid.Above(index));
-            consider(grid.Below(index));
+            add(grid.Above(index));
+            add(grid.Below(index));
             break;
         case Kind::Green:
-            consider(grid.Left(index));
-            consider(grid.Right(index));
+            add(grid.Left(index));
+            add(grid.Right(index));
             break;
         case Kind::Water:
-            for (std::optional<int> diagonal : grid.Diagonals(index)) consider(diagonal);
+            for (std::optional<int> diagonal : grid.Diagonals(index)) add(diagonal);
             break;
         default:
             break;
     }
+    return ruled;
+}
+
+std::vector<int> SquaresForbiddenBy(const Grid& grid, int index) {
+    std::vector<int> forbidden;
+    for (int neighbour : RuledNeighbours(grid, index, grid.cells[index]))
+        if (IsOpenGround(grid.cells[neighbour])) forbidden.push_back(neighbour);
     return forbidden;
 }
 

@@ -18,6 +18,12 @@ namespace puzzle {
 // the generator see which rule squares spoil the road it was given.
 std::vector<int> SquaresForbiddenBy(const Grid& grid, int index);
 
+// The neighbours that a rule square of the given kind at index watches, whatever they hold:
+// above then below for red, left then right for green, the diagonals in Grid::Diagonals order
+// for water; none for any other kind. Only the open ground among them is forbidden; callers
+// whose squares carry their own flags (the designer's board) filter with those.
+std::vector<int> RuledNeighbours(const Grid& grid, int index, Kind ruleKind);
+
 // Sets isBad on every square some rule square forbids, and never clears a flag, so marking
 // twice, or a square forbidden by two rules, gives the same board. isBad is sized to the grid.
 void MarkForbidden(const Grid& grid, std::vector<bool>& isBad);

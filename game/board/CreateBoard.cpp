@@ -56,6 +56,7 @@ bool CreateBoard::LoadLevelImage(const LevelImage& level) {
     puzzle::DecodeResult decoded = puzzle::DecodeLevel(pixels, *palette);
     if (!decoded.grid) return RefuseLevel(decoded.error);
     currentLevel = std::move(*image);
+    boardState = puzzle::Board::Of(std::move(*decoded.grid));
     return true;
 }
 
@@ -173,40 +174,39 @@ void CreateBoard::GetColorAndInstantiate(int x, int y, Vector3 squareSpawnPoint)
 }
 
 SquareMechanics* CreateBoard::SquareAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= gameBoardWidth || y >= gameBoardHeight) return nullptr;
-    size_t i = static_cast<size_t>(x * gameBoardHeight + y);
-    return i < activeGameBoard.size() ? activeGameBoard[i].get() : nullptr;
+    if (!boardState.grid.Contains(x, y)) return nullptr;
+    return SquareAtIndex(boardState.grid.Index(x, y));
 }
 
-// ---- Neighbours (column order: index = x * height + y) ----
+SquareMechanics* CreateBoard::SquareAtIndex(std::optional<int> index) const {
+    if (!index || *index < 0 || static_cast<size_t>(*index) >= activeGameBoard.size())
+        return nullptr;
+    return activeGameBoard[static_cast<size_t>(*index)].get();
+}
+
+// ---- Neighbours: the grid's, by the square's index ----
 
 SquareMechanics* CreateBoard::GetAbove(SquareMechanics* s) const {
-    if (!s || s->gamePositionY + 1 >= gameBoardHeight) return nullptr;
-    return activeGameBoard[s->gamePositionIndex + 1].get();
+    if (!s || boardState.grid.Size() == 0) return nullptr;
+    return SquareAtIndex(boardState.grid.Above(s->gamePositionIndex));
 }
 SquareMechanics* CreateBoard::GetBelow(SquareMechanics* s) const {
-    if (!s || s->gamePositionY - 1 < 0) return nullptr;
-    return activeGameBoard[s->gamePositionIndex - 1].get();
+    if (!s || boardState.grid.Size() == 0) return nullptr;
+    return SquareAtIndex(boardState.grid.Below(s->gamePositionIndex));
 }
 SquareMechanics* CreateBoard::GetLeft(SquareMechanics* s) const {
-    if (!s || s->gamePositionX - 1 < 0) return nullptr;
-    return activeGameBoard[s->gamePositionIndex - gameBoardHeight].get();
+    if (!s || boardState.grid.Size() == 0) return nullptr;
+    return SquareAtIndex(boardState.grid.Left(s->gamePositionIndex));
 }
 SquareMechanics* CreateBoard::GetRight(SquareMechanics* s) const {
-    if (!s || s->gamePositionX + 1 >= gameBoardWidth) return nullptr;
-    return activeGameBoard[s->gamePositionIndex + gameBoardHeight].get();
+    if (!s || boardState.grid.Size() == 0) return nullptr;
+    return SquareAtIndex(boardState.grid.Right(s->gamePositionIndex));
 }
 std::vector<SquareMechanics*> CreateBoard::GetAdjescentSquares(SquareMechanics* s) const {
     return {GetAbove(s), GetBelow(s), GetLeft(s), GetRight(s)};
 }
 
-// ---- Forbidden squares, keys, end post ----
-
-namespace {
-void MarkBad(SquareMechanics* s) {
-    if (s && s->blackSquare) s->isBad = true;
-}
-}  // namespace
+// ---- Forbidden squares (the rule book's), keys, end post ----
 
 void CreateBoard::SetBadSquaresAfterCreation() {
     for (auto& h : activeGameBoard) {
@@ -218,20 +218,18 @@ void CreateBoard::SetBadSquaresAfterCreation() {
     }
 }
 void CreateBoard::ActivateAboveAndBelowAsBad(SquareMechanics* s) {
-    MarkBad(GetAbove(s));
-    MarkBad(GetBelow(s));
+    MarkSquaresForbiddenBy(s);
 }
 void CreateBoard::ActivateLeftAndRightAsBad(SquareMechanics* s) {
-    MarkBad(GetLeft(s));
-    MarkBad(GetRight(s));
+    MarkSquaresForbiddenBy(s);
 }
 void CreateBoard::ActivateDiagonalsAsBad(SquareMechanics* s) {
-    SquareMechanics* left = GetLeft(s);
-    SquareMechanics* right = GetRight(s);
-    MarkBad(GetAbove(left));
-    MarkBad(GetAbove(right));
-    MarkBad(GetBelow(left));
-    MarkBad(GetBelow(right));
+    MarkSquaresForbiddenBy(s);
+}
+void CreateBoard::MarkSquaresForbiddenBy(SquareMechanics* ruleSquare) {
+    if (!ruleSquare || boardState.grid.Size() == 0) return;
+    for (int forbidden : puzzle::SquaresForbiddenBy(boardState.grid, ruleSquare->gamePositionIndex))
+        if (SquareMechanics* s = SquareAtIndex(forbidden)) s->isBad = true;
 }
 
 void CreateBoard::GetAvailableCoinsAndSetKeyNumbers() {

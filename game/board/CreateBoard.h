@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
+#include "puzzle/Board.h"
 #include "puzzle/Palette.h"
 
 namespace engine {
@@ -135,19 +136,62 @@ public:
     void OnDestroy() override;
 
     // Construction.
-    void GetLevelFromLevelManager();
-    void AssignFunctionsToButtons();
     void AssignImagesToButtons();
-    void GetBoardSize();
     void SetUpCamera();
-    void CreateSquares();
-    void GenerateSquare(int x, int y);
-    void GetColorAndInstantiate(int x, int y, engine::Vector3 squareSpawnPoint);
     SquareMechanics* GetAbove(SquareMechanics* targetSquare) const;
     SquareMechanics* GetBelow(SquareMechanics* targetSquare) const;
     SquareMechanics* GetLeft(SquareMechanics* targetSquare) const;
     SquareMechanics* GetRight(SquareMechanics* targetSquare) const;
     std::vector<SquareMechanics*> GetAdjescentSquares(SquareMechanics* targetSquare) const;
+
+    // Dressing, reveal and exit.
+    void HideButtonsAndMenus();
+
+    // Road history and enterable squares.
+    void AddToHistoryList(SquareMechanics* currentSquare);
+    SquareMechanics* GetPreviousPreviousSquareInHistoryList() const;
+    void HistoryAndSquaresResetToThisBlueSquare(SquareMechanics* clickedBlueSquare);
+    void SetActiveSquares(SquareMechanics* currentSquare);
+    void IncreaseCoinCount();
+    void DecreaseCoinCount();
+    void EndSquareBounce();
+    void EnableTouch() { touchEnabled = true; }
+    void DisableTouch() { touchEnabled = false; }
+
+    // Judging.
+    void CalculateResult();
+    int CheckForMistakesOnRoad() const;
+    void NormalWin();
+    void AddPuzzleCompletedPerSession();
+    void RemovePuzzleCompletedPerSession();
+
+    // Hints.
+    void HintShowSomeXs();
+    void ShowXsOnGameBoard(bool tutorial);
+    void ShowTreesOnGameBoard();
+
+    // Results screen and rewards.
+    void SavePlayerData();
+    void AddRewardCoinsToPlayerDataAndUpdateFlowerDisplay();
+    int GetRandomCoinReward();
+    void SetPrizeWheel();
+    int GetPrizeWheelTargetNumber();
+    engine::Routine HoldShowFlower(int reward, bool bigPrize);
+    // Seconds the reward's flowers take to reach the bank, which the screen waits for.
+    static float RewardWaitTime(int reward);
+
+    SquareMechanics* SquareAt(int x, int y) const;
+
+private:
+    // The steps that only the board controller itself takes.
+
+    // Construction.
+    void GetLevelFromLevelManager();
+    void AssignFunctionsToButtons();
+    void GetBoardSize();
+    void CreateSquares();
+    void GenerateSquare(int x, int y);
+    void GetColorAndInstantiate(int x, int y, engine::Vector3 squareSpawnPoint);
     void SetBadSquaresAfterCreation();
     void ActivateAboveAndBelowAsBad(SquareMechanics* redSquare);
     void ActivateLeftAndRightAsBad(SquareMechanics* greenSquare);
@@ -171,7 +215,6 @@ public:
     void InstantiateTileDebri();
     void SetRandomDebriLayout(SquareMechanics* square);
     void HideGameBoard();
-    void HideButtonsAndMenus();
     engine::Routine HoldHideLevelsButton();
     engine::Routine HoldHideSettingsButton();
     engine::Routine HoldHideHintButton();
@@ -182,39 +225,27 @@ public:
     engine::Routine HideHelpButton();
 
     // Road history and enterable squares.
-    void AddToHistoryList(SquareMechanics* currentSquare);
     void RemoveFromHistoryList(SquareMechanics* currentSquare);
     void RemoveLastFromHistoryList();
     void PrintHistoryList();
     SquareMechanics* GetFirstSquareInHistoryList() const;
     SquareMechanics* GetPreviousSquareInHistoryList() const;
-    SquareMechanics* GetPreviousPreviousSquareInHistoryList() const;
     void ResetHistoryListTo(SquareMechanics* currentTarget);
     void ResetSquaresInDeletedHistory(const std::vector<SquareMechanics*>& deletedFromHistory);
-    void HistoryAndSquaresResetToThisBlueSquare(SquareMechanics* clickedBlueSquare);
-    void SetActiveSquares(SquareMechanics* currentSquare);
     void SetCurrentPlayerSquare(SquareMechanics* currentSquare);
     void DeactivateOldCurrentPlayerSquare();
     void DeactiveNonBlueSquares();
     void SetAdjescentSquaresActive(const std::vector<SquareMechanics*>& adjescentSquares);
     bool CheckIfAnySquaresAreCurrent(const std::vector<SquareMechanics*>& adjescentSquares) const;
     void ActivateAllSquares();
-    void IncreaseCoinCount();
-    void DecreaseCoinCount();
-    void EndSquareBounce();
     void UpdateGameBoardEffectsAndSprites();
-    void EnableTouch() { touchEnabled = true; }
-    void DisableTouch() { touchEnabled = false; }
 
     // Judging.
-    void CalculateResult();
     int CountMistakes() const;
-    int CheckForMistakesOnRoad() const;
     void NoMistakesCheckMazeStatus();
     bool CheckMazeFinished();
     void CalculateTypeOfWin();
     void CheckCoinWin();
-    void NormalWin();
     void CoinWin();
     void ForgotCoin();
     void MistakeMade();
@@ -228,13 +259,8 @@ public:
     void CheckForSecretsWon();
     void PlayWinSFX();
     void DisableEndSquareEffect();
-    void AddPuzzleCompletedPerSession();
-    void RemovePuzzleCompletedPerSession();
 
     // Hints.
-    void HintShowSomeXs();
-    void ShowXsOnGameBoard(bool tutorial);
-    void ShowTreesOnGameBoard();
     SquareMechanics* RandomBadSquareNotInShown(std::vector<SquareMechanics*>& badSquares,
                                                const std::vector<SquareMechanics*>& showSquares);
     void RandomizeList(std::vector<SquareMechanics*>& badSquares);
@@ -246,15 +272,9 @@ public:
     int CheckPlayerDataLevelResults() const;
     void UpdateResultsInPlayerData();
     void UpdatePlayerProfile();
-    void SavePlayerData();
-    void AddRewardCoinsToPlayerDataAndUpdateFlowerDisplay();
-    int GetRandomCoinReward();
-    void SetPrizeWheel();
-    int GetPrizeWheelTargetNumber();
     engine::Routine FirstResultsPrize();
     engine::Routine HoldWheelSpin(int reward, bool bigPrize);
     engine::Routine NewWheelSpin(int reward, bool bigPrize);
-    engine::Routine HoldShowFlower(int reward, bool bigPrize);
     engine::Routine HoldGoldenFlowerThenFlyToBank(engine::Handle<engine::GameObject> goldenFlower,
                                                   int reward);
     engine::Routine GoldenFlowerFlyToTheBank(engine::Handle<engine::GameObject> goldenFlower,
@@ -269,8 +289,6 @@ public:
     engine::Routine EnableResultButtons(bool newWin);
     void LoadNextScene();
     void LoadLevelsMenu();
-    // Seconds the reward's flowers take to reach the bank, which the screen waits for.
-    static float RewardWaitTime(int reward);
 
     // Secret flowers.
     void UpdateGameDataWithSecretFound(int secretNumber);
@@ -309,9 +327,16 @@ public:
     engine::Routine HoldPlus20FlowersTextReveal();
     void FlowerAchievementUnlock();
 
-    SquareMechanics* SquareAt(int x, int y) const;
+    // The level in play as the rule book sees it: grid, forbidden squares and road. The squares'
+    // kind, road and forbidden flags and the history list are a view of it, and every change of
+    // the road is a move on it.
+    puzzle::Board boardState;
+    SquareMechanics* SquareAtIndex(std::optional<int> index) const;
+    // Rebuilds the history list (the road as squares) from the road's square indices.
+    void ShowRoad();
+    // Sets isBad on the open ground a rule square forbids.
+    void MarkSquaresForbiddenBy(SquareMechanics* ruleSquare);
 
-private:
     bool LoadLevelImage(const LevelImage& level);
     bool RefuseLevel(const std::string& reason);
     engine::Routine HoldThenSetupStartingSquare();

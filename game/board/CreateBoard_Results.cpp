@@ -37,14 +37,14 @@ void CreateBoard::CalculateResult() {
         NoMistakesCheckMazeStatus();
 }
 
+// The judgement is the rule book's: forbidden squares on the road first, then whether the road
+// ends on the end square, then whether it collects every key.
 int CreateBoard::CountMistakes() const {
-    return static_cast<int>(std::count_if(activeGameBoard.begin(), activeGameBoard.end(),
-                                          [](const auto& s) { return s && s->blueSquare && s->isBad; }));
+    return boardState.ForbiddenOnRoad();
 }
 
 int CreateBoard::CheckForMistakesOnRoad() const {
-    return static_cast<int>(std::count_if(historyListOfSquares.begin(), historyListOfSquares.end(),
-                                          [](const auto& s) { return s && s->isBad; }));
+    return boardState.ForbiddenOnRoad();
 }
 
 void CreateBoard::NoMistakesCheckMazeStatus() {
@@ -52,8 +52,7 @@ void CreateBoard::NoMistakesCheckMazeStatus() {
 }
 
 bool CreateBoard::CheckMazeFinished() {
-    SquareMechanics* endSquare = GetEndingSquare();
-    mazeFinished = endSquare && CheckIfAnySquaresAreCurrent(GetAdjescentSquares(endSquare));
+    mazeFinished = puzzle::EndsOnEnd(boardState.grid, boardState.road);
     return mazeFinished;
 }
 
@@ -65,7 +64,7 @@ void CreateBoard::CalculateTypeOfWin() {
 }
 
 void CreateBoard::CheckCoinWin() {
-    if (keysGrabbed == availableKeys)
+    if (puzzle::CollectsAllKeys(boardState.grid, boardState.road))
         CoinWin();
     else
         ForgotCoin();

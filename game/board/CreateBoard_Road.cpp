@@ -7,19 +7,29 @@
 
 using namespace engine;
 
+// Each change of the road is a move on the board's road of square indices; the history list of
+// squares is redrawn from it.
+
+void CreateBoard::ShowRoad() {
+    historyListOfSquares.clear();
+    for (int square : boardState.road) historyListOfSquares.emplace_back(SquareAtIndex(square));
+}
+
 void CreateBoard::AddToHistoryList(SquareMechanics* s) {
-    historyListOfSquares.emplace_back(s);
+    boardState.Extend(s->gamePositionIndex);
+    ShowRoad();
     PrintHistoryList();
 }
 
 void CreateBoard::RemoveFromHistoryList(SquareMechanics* s) {
-    auto it = std::find(historyListOfSquares.begin(), historyListOfSquares.end(), s);
-    if (it != historyListOfSquares.end()) historyListOfSquares.erase(it);
+    boardState.Remove(s->gamePositionIndex);
+    ShowRoad();
     PrintHistoryList();
 }
 
 void CreateBoard::RemoveLastFromHistoryList() {
-    if (!historyListOfSquares.empty()) historyListOfSquares.pop_back();
+    boardState.TakeBackLast();
+    ShowRoad();
     PrintHistoryList();
 }
 
@@ -45,25 +55,15 @@ SquareMechanics* CreateBoard::GetPreviousPreviousSquareInHistoryList() const {
 }
 
 void CreateBoard::ResetHistoryListTo(SquareMechanics* target) {
-    if (historyListOfSquares.empty()) {
-        historyListOfSquares.emplace_back(target);
+    if (boardState.road.empty()) {
+        boardState.Extend(target->gamePositionIndex);
+        ShowRoad();
         return;
     }
-    std::vector<Handle<SquareMechanics>> kept;
     std::vector<SquareMechanics*> cutOff;
-    bool found = false;
-    for (auto& h : historyListOfSquares) {
-        if (found)
-            cutOff.push_back(h.get());
-        else
-            kept.push_back(h);
-        if (!found && h == target) found = true;
-    }
-    if (!found) {  // not on the road: nothing is cut off
-        kept = historyListOfSquares;
-        cutOff.clear();
-    }
-    historyListOfSquares = kept;
+    for (int square : boardState.CutBackTo(target->gamePositionIndex))
+        cutOff.push_back(SquareAtIndex(square));
+    ShowRoad();
     PrintHistoryList();
     target->SelectTileChangeAudioAndPlay();
     target->PlayBurstEffect();

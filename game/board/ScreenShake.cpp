@@ -7,12 +7,12 @@
 using namespace engine;
 
 Routine ScreenShake::Shake(float totalTime, float magnitude) {
-    Vector3 rest = transform().localPosition;
+    const Vector3 rest = transform().localPosition;
     float elapsed = 0;
     while (elapsed < totalTime) {
         float x = Random::Range(-magnitude, magnitude);
         float y = Random::Range(-magnitude, magnitude);
-        transform().localPosition = {x, y, rest.z};
+        transform().localPosition = {rest.x + x, rest.y + y, rest.z};
         elapsed += Time::deltaTime();
         co_await NextFrame{};
     }

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "puzzle/Rng.h"
+#include "puzzle/Rules.h"
 #include "puzzle/Walker.h"
 
 using namespace engine;
@@ -221,50 +222,55 @@ void AutoGenerate::ChangeRandomGeneration() {
 
 // ---- forbidden squares and the road repair ----
 
+// The board's shape as the rule book sees it: only its neighbours are asked of it, so it needs
+// no kinds (the designer's squares carry their own flags, which editing may combine freely).
+puzzle::Grid AutoGenerate::Shape() const {
+    return puzzle::Grid{gameBoardWidth, gameBoardHeight, {}};
+}
+
+SquareMechanicsAuto* AutoGenerate::SquareAtIndex(std::optional<int> index) const {
+    if (!index || *index < 0 || static_cast<size_t>(*index) >= activeGameBoard.size())
+        return nullptr;
+    return activeGameBoard[static_cast<size_t>(*index)].get();
+}
+
 SquareMechanicsAuto* AutoGenerate::GetAbove(const SquareMechanicsAuto* s) const {
-    if (!s || s->gamePositionY + 1 >= gameBoardHeight) return nullptr;
-    return activeGameBoard[s->gamePositionIndex + 1].get();
+    return s ? SquareAtIndex(Shape().Above(s->gamePositionIndex)) : nullptr;
 }
 
 SquareMechanicsAuto* AutoGenerate::GetBelow(const SquareMechanicsAuto* s) const {
-    if (!s || s->gamePositionY < 1) return nullptr;
-    return activeGameBoard[s->gamePositionIndex - 1].get();
+    return s ? SquareAtIndex(Shape().Below(s->gamePositionIndex)) : nullptr;
 }
 
 SquareMechanicsAuto* AutoGenerate::GetLeft(const SquareMechanicsAuto* s) const {
-    if (!s || s->gamePositionX < 1) return nullptr;
-    return activeGameBoard[s->gamePositionIndex - gameBoardHeight].get();
+    return s ? SquareAtIndex(Shape().Left(s->gamePositionIndex)) : nullptr;
 }
 
 SquareMechanicsAuto* AutoGenerate::GetRight(const SquareMechanicsAuto* s) const {
-    if (!s || s->gamePositionX + 1 >= gameBoardWidth) return nullptr;
-    return activeGameBoard[s->gamePositionIndex + gameBoardHeight].get();
+    return s ? SquareAtIndex(Shape().Right(s->gamePositionIndex)) : nullptr;
 }
 
+// The rule squares' watched neighbours are the rule book's; which of them can be forbidden is
+// read from the designer's flags: open ground, and a road square other than start and end.
 void AutoGenerate::SetIsBadOnSquares() {
-    // Open ground, and a designer's road square other than start and end.
+    const puzzle::Grid shape = Shape();
     auto markBad = [](SquareMechanicsAuto* s) {
         if (s && (s->blackSquare || (s->blueSquare && !s->start && !s->end))) s->isBad = true;
     };
+    auto markRuledBy = [&](const SquareMechanicsAuto& rule, puzzle::Kind kind) {
+        for (int n : puzzle::RuledNeighbours(shape, rule.gamePositionIndex, kind))
+            markBad(SquareAtIndex(n));
+    };
     for (auto& h : activeGameBoard) {
-        if (SquareMechanicsAuto* s = h.get(); s && s->greenSquare) {
-            markBad(GetLeft(s));
-            markBad(GetRight(s));
-        }
+        if (SquareMechanicsAuto* s = h.get(); s && s->greenSquare)
+            markRuledBy(*s, puzzle::Kind::Green);
     }
     for (auto& h : activeGameBoard) {
-        if (SquareMechanicsAuto* s = h.get(); s && s->redSquare) {
-            markBad(GetAbove(s));
-            markBad(GetBelow(s));
-        }
+        if (SquareMechanicsAuto* s = h.get(); s && s->redSquare) markRuledBy(*s, puzzle::Kind::Red);
     }
     for (auto& h : activeGameBoard) {
-        if (SquareMechanicsAuto* s = h.get(); s && s->orangeSquare) {
-            markBad(GetAbove(GetLeft(s)));
-            markBad(GetAbove(GetRight(s)));
-            markBad(GetBelow(GetLeft(s)));
-            markBad(GetBelow(GetRight(s)));
-        }
+        if (SquareMechanicsAuto* s = h.get(); s && s->orangeSquare)
+            markRuledBy(*s, puzzle::Kind::Water);
     }
 }
 
@@ -304,15 +310,23 @@ Routine AutoGenerate::ChangeGameBoardAroundRedoVuro() {
     }
 }
 
+// The rules are symmetric: the squares that watch p are those p's kind would watch, so the rule
+// book's neighbour lists name them, in its order (which the replacement draws follow).
 void AutoGenerate::FindSuroundingSquaresAndChangeToGood(SquareMechanicsAuto& p) {
-    for (SquareMechanicsAuto* s : {GetAbove(&p), GetBelow(&p)}) {
+    const puzzle::Grid shape = Shape();
+    auto watchers = [&](puzzle::Kind kind) {
+        std::vector<SquareMechanicsAuto*> found;
+        for (int n : puzzle::RuledNeighbours(shape, p.gamePositionIndex, kind))
+            found.push_back(SquareAtIndex(n));
+        return found;
+    };
+    for (SquareMechanicsAuto* s : watchers(puzzle::Kind::Red)) {
         if (s && s->redSquare) OnRedChange(*s);
     }
-    for (SquareMechanicsAuto* s : {GetLeft(&p), GetRight(&p)}) {
+    for (SquareMechanicsAuto* s : watchers(puzzle::Kind::Green)) {
         if (s && s->greenSquare) OnGreenChange(*s);
     }
-    for (SquareMechanicsAuto* s : {GetAbove(GetLeft(&p)), GetAbove(GetRight(&p)),
-                                   GetBelow(GetLeft(&p)), GetBelow(GetRight(&p))}) {
+    for (SquareMechanicsAuto* s : watchers(puzzle::Kind::Water)) {
         if (!s || !s->orangeSquare) continue;
         if (s->blueSquare) {
             ChangeActiveGameBoardSquareToBlue(*s);

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/board/CreateBoard.h"
 #include "game/generator/SquareMechanicsAuto.h"
+#include "puzzle/Grid.h"
 
 // Randomness: the layouts, the pool draws and the repair's replacement draws come from the
 // engine's shared generator (engine::Random), as every draw of the game does. The automatic
@@ -97,13 +98,15 @@ public:
     engine::Routine MultiMapGeneration();
     void DisplayPercentageCompleted(int i);
 
-    // The board's neighbours by index arithmetic; empty where there is none.
+    // The board's neighbours, the rule book's grid arithmetic; empty where there is none.
     SquareMechanicsAuto* GetAbove(const SquareMechanicsAuto* square) const;
     SquareMechanicsAuto* GetBelow(const SquareMechanicsAuto* square) const;
     SquareMechanicsAuto* GetLeft(const SquareMechanicsAuto* square) const;
     SquareMechanicsAuto* GetRight(const SquareMechanicsAuto* square) const;
 
 private:
+    puzzle::Grid Shape() const;
+    SquareMechanicsAuto* SquareAtIndex(std::optional<int> index) const;
     bool InLayout(const engine::Prefab& squareTemplate) const;
     void DestroyBoard();
     void SetToolButtons(bool save, bool test, bool fill);

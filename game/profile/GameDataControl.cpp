@@ -23,6 +23,7 @@ constexpr int kFirstTimeDone = 20;
 constexpr int kMaxAsideCopies = 100;
 constexpr const char* kDamagedSuffix = ".damaged";
 constexpr const char* kBeforeFirstRunSuffix = ".before-first-run";
+constexpr const char* kBeforeMendSuffix = ".before-mend";
 
 std::string Quoted(const fs::path& file) {
     return "\"" + file.string() + "\"";
@@ -35,18 +36,26 @@ bool Exists(const fs::path& file) {
     return type != fs::file_type::not_found && type != fs::file_type::none;
 }
 
-// The record a save file holds, or nullopt with the reason it cannot be used.
+// The record a save file holds, or nullopt with the reason it cannot be used. Lists of other
+// lengths than the game's come back mended, with a line for each in `mended`.
 std::optional<PlayerData> ReadRecord(const fs::path& file, std::string* reason,
-                                     std::string* bytesRead = nullptr) {
+                                     std::string* bytesRead = nullptr,
+                                     std::vector<std::string>* mended = nullptr) {
     std::optional<std::string> bytes = ReadFileBytes(file, reason);
     if (!bytes) return std::nullopt;
     if (bytes->empty()) {
         *reason = "the file is empty";
         return std::nullopt;
     }
-    std::optional<PlayerData> record = FromNrbf(*bytes, reason);
+    std::optional<PlayerData> record = FromNrbf(*bytes, reason, mended);
     if (record && bytesRead) *bytesRead = std::move(*bytes);
     return record;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "; ") + line;
+    return text;
 }
 
 // Moves a file out of the way under a name no earlier copy has taken (file.damaged,
@@ -203,9 +212,10 @@ void GameDataControl::LoadPlayerData() {
 void GameDataControl::LoadFromFile(bool mayRecreate) {
     const fs::path file = SaveFilePath();
     std::optional<PlayerData> record;
+    std::vector<std::string> mended;
     if (Exists(file)) {
         std::string reason;
-        record = ReadRecord(file, &reason);
+        record = ReadRecord(file, &reason, nullptr, &mended);
         if (!record && !mayRecreate) {
             // Only the reset's own read-back gets here: the initial values stand in.
             Debug::LogError("Player Data file " + Quoted(file) + " cannot be read back (" + reason +
@@ -213,7 +223,7 @@ void GameDataControl::LoadFromFile(bool mayRecreate) {
             InstallPlayerData(PlayerData::Initial());
             return;
         }
-        if (!record) record = RecoverFromBackup(file, reason);
+        if (!record) record = RecoverFromBackup(file, reason, &mended);
     } else if (!mayRecreate) {
         Debug::LogError("Player Data file " + Quoted(file) +
                         " is missing right after the reset; playing on with the initial values");
@@ -230,6 +240,8 @@ void GameDataControl::LoadFromFile(bool mayRecreate) {
         return;
     }
 
+    if (!mended.empty()) SaveMendedRecord(file, *record, mended);
+
     if (!record->hasThemes) {
         PlayerData upgraded = *record;
         AddCosmeticData(upgraded);
@@ -243,8 +255,33 @@ void GameDataControl::LoadFromFile(bool mayRecreate) {
     Debug::Log("Loaded Player Data from Local File");
 }
 
+// The record as read is kept aside untouched, and the mended one takes its name, so the next
+// start reads the mended record and nothing read is lost.
+void GameDataControl::SaveMendedRecord(const fs::path& file, const PlayerData& record,
+                                       const std::vector<std::string>& mended) {
+    std::string message =
+        "Player Data file " + Quoted(file) +
+        " has lists of other lengths than the game's; mended: " + JoinLines(mended);
+    std::string error;
+    const std::optional<fs::path> aside = MoveAside(file, kBeforeMendSuffix, &error);
+    if (!aside) {
+        Debug::LogWarning(message + "; the file could not be kept aside (" + error +
+                          ") and stays as it is: the mended record is in play until the next save");
+        return;
+    }
+    const std::string bytes = ToNrbf(record);
+    if (bytes.empty() || !WriteFileAtomic(file, bytes, &error, /*keepBackup=*/false)) {
+        Debug::LogWarning(message + "; the mended record could not be saved (" + error +
+                          "); the file as read is kept as " + Quoted(*aside));
+        return;
+    }
+    Debug::LogWarning(message + "; saved the mended record, the file as read is kept as " +
+                      Quoted(*aside));
+}
+
 std::optional<PlayerData> GameDataControl::RecoverFromBackup(const fs::path& file,
-                                                             const std::string& reason) {
+                                                             const std::string& reason,
+                                                             std::vector<std::string>* mended) {
     std::string message = "Player Data file " + Quoted(file) + " cannot be read (" + reason + ")";
     std::string moveError;
     const std::optional<fs::path> aside = MoveAside(file, kDamagedSuffix, &moveError);
@@ -255,7 +292,7 @@ std::optional<PlayerData> GameDataControl::RecoverFromBackup(const fs::path& fil
     std::string backupReason = "there is none";
     std::string backupBytes;
     std::optional<PlayerData> restored;
-    if (Exists(backup)) restored = ReadRecord(backup, &backupReason, &backupBytes);
+    if (Exists(backup)) restored = ReadRecord(backup, &backupReason, &backupBytes, mended);
     if (!restored) {
         message +=
             "; the backup " + Quoted(backup) + " cannot be used either (" + backupReason + ")";

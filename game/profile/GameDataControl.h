@@ -50,7 +50,9 @@ public:
     // that fails: the error is logged, the last good save stays, and false comes back.
     bool SavePlayerData();
     // Reads the save file into the fields. A missing file is re-created with the initial
-    // values and the active scene reloaded. A file that cannot be read is moved aside as
+    // values and the active scene reloaded. Lists of other lengths than the game's are mended
+    // (PlayerData's MendListLengths), logged, and the mended record saved in place of the file,
+    // which is kept as file.before-mend. A file that cannot be read is moved aside as
     // file.damaged (numbered when that name is taken) and the backup loaded in its place; only
     // when the backup is no good either is the file re-created as if it were missing.
     void LoadPlayerData();
@@ -120,5 +122,9 @@ private:
     // A save found at the first run is moved to file.before-first-run before the reset.
     void KeepSaveFromBeforeFirstRun();
     std::optional<PlayerData> RecoverFromBackup(const std::filesystem::path& file,
-                                                const std::string& reason);
+                                                const std::string& reason,
+                                                std::vector<std::string>* mended);
+    // A record whose lists were mended on reading: logged, and saved in place of the file.
+    void SaveMendedRecord(const std::filesystem::path& file, const PlayerData& record,
+                          const std::vector<std::string>& mended);
 };

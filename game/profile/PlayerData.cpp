@@ -1,6 +1,7 @@
 // The saved player record: reset values, and the mapping to and from its NRBF object graph.
 #include "game/profile/PlayerData.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -456,7 +457,8 @@ std::string ToNrbf(const PlayerData& data) {
     return bytes ? std::move(*bytes) : std::string();
 }
 
-std::optional<PlayerData> FromNrbf(std::string_view bytes, std::string* error) {
+std::optional<PlayerData> FromNrbf(std::string_view bytes, std::string* error,
+                                   std::vector<std::string>* mended) {
     std::string reason;
     std::optional<nrbf::Graph> graph = nrbf::Read(bytes, &reason);
     if (!graph) {
@@ -469,11 +471,77 @@ std::optional<PlayerData> FromNrbf(std::string_view bytes, std::string* error) {
         if (error) *error = "not a player record: " + reader.error();
         return std::nullopt;
     }
-    if (!CheckListLengths(data, &reason)) {
-        if (error) *error = "player record with wrong list lengths: " + reason;
-        return std::nullopt;
-    }
+    std::vector<std::string> changes = MendListLengths(data);
+    if (mended) mended->insert(mended->end(), changes.begin(), changes.end());
     return data;
+}
+
+namespace {
+
+std::string JoinInts(const std::vector<int>& values, std::size_t from) {
+    std::string text;
+    for (std::size_t i = from; i < values.size(); ++i) {
+        if (i > from) text += ',';
+        text += std::to_string(values[i]);
+    }
+    return text;
+}
+
+// One list to the length of its reset counterpart; a line for the log when it changed.
+void MendList(const std::string& name, std::vector<int>& list, const std::vector<int>& reset,
+              std::vector<std::string>& out) {
+    const std::size_t had = list.size();
+    if (had == reset.size()) return;
+    std::string line = name + " had " + std::to_string(had) + " entries, ";
+    if (had < reset.size()) {
+        list.insert(list.end(), reset.begin() + std::ptrdiff_t(had), reset.end());
+        line += "filled up to " + std::to_string(reset.size());
+    } else {
+        line += "cut to " + std::to_string(reset.size()) + " (dropped " +
+                JoinInts(list, reset.size()) + ")";
+        list.resize(reset.size());
+    }
+    out.push_back(std::move(line));
+}
+
+void MendLists(const std::string& name, std::vector<std::vector<int>>& lists,
+               const std::vector<std::vector<int>>& reset, std::vector<std::string>& out) {
+    const std::size_t had = lists.size();
+    if (had != reset.size()) {
+        std::string line = name + " had " + std::to_string(had) + " lists, ";
+        if (had < reset.size()) {
+            lists.insert(lists.end(), reset.begin() + std::ptrdiff_t(had), reset.end());
+            line += "filled up to " + std::to_string(reset.size());
+        } else {
+            line += "cut to " + std::to_string(reset.size()) + " (dropped";
+            for (std::size_t i = reset.size(); i < had; ++i)
+                line += " [" + JoinInts(lists[i], 0) + "]";
+            line += ")";
+            lists.resize(reset.size());
+        }
+        out.push_back(std::move(line));
+    }
+    for (std::size_t i = 0; i < lists.size(); ++i)
+        MendList(name + "[" + std::to_string(i) + "]", lists[i], reset[i], out);
+}
+
+}  // namespace
+
+std::vector<std::string> MendListLengths(PlayerData& d) {
+    const PlayerData reset = PlayerData::Initial();
+    std::vector<std::string> out;
+    MendList("blocksUnlocked", d.blocksUnlocked, reset.blocksUnlocked, out);
+    MendLists("all_level_results", d.all_level_results, reset.all_level_results, out);
+    MendLists("blockSecretsUnlocked", d.blockSecretsUnlocked, reset.blockSecretsUnlocked, out);
+    MendList("daily_level_results", d.daily_level_results, reset.daily_level_results, out);
+    MendList("daily_easyLevel_Indexes", d.daily_easyLevel_Indexes, reset.daily_easyLevel_Indexes,
+             out);
+    MendList("daily_hardLevel_Indexes", d.daily_hardLevel_Indexes, reset.daily_hardLevel_Indexes,
+             out);
+    MendList("extra_level_block_1_results", d.extra_level_block_1_results,
+             reset.extra_level_block_1_results, out);
+    if (d.hasThemes) MendList("themes", d.themes, reset.themes, out);
+    return out;
 }
 
 void AddCosmeticData(PlayerData& record) {

@@ -59,8 +59,17 @@ struct PlayerData {
 std::string ToNrbf(const PlayerData& data);
 
 // Reads save-file bytes. Refuses (nullopt, and a reason in error when given) anything that is
-// not a PlayerData record of ints, bools and lists of the lengths the game indexes.
-std::optional<PlayerData> FromNrbf(std::string_view bytes, std::string* error);
+// not a PlayerData record of ints, bools and lists of ints. Lists of other lengths than the game
+// indexes are mended (MendListLengths), and what was mended is added to `mended` when given.
+std::optional<PlayerData> FromNrbf(std::string_view bytes, std::string* error,
+                                   std::vector<std::string>* mended = nullptr);
+
+// Brings every list to the length the game indexes, keeping every entry that has a place: a
+// short list is filled up with the reset record's values (zeros, but for block 1 open and theme
+// 0 equipped when those lists are empty), entries past the end are cut. A .NET writer lets
+// lists grow and shrink freely, so such a record is readable, just not what the game indexes.
+// Returns one line per list changed, naming it, its old length and what was cut.
+std::vector<std::string> MendListLengths(PlayerData& data);
 
 // Upgrades a record read from a file without themes: themes become InitialThemes().
 void AddCosmeticData(PlayerData& record);

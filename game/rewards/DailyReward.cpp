@@ -277,10 +277,32 @@ void DailyReward::rewardClicked() {
     StartCheckTime();
 }
 
+// The claim is stored at the tap, so the coins are paid and saved at the tap too: the player who
+// leaves the menu or quits while the flowers still pop keeps the whole reward. The payout
+// animation only shows it, one pulse of the bank every fifth flower.
 void DailyReward::claimReward(int amount) {
     Debug::Log("YOU Received " + FormatInt(amount) + " Coins");
     PlayerPrefs::SetInt("FreeCoinsCounter", PlayerPrefs::GetInt("FreeCoinsCounter", 0) + 1);
+    const int perPayment = RewardToEarn / 10;
+    const int payments = FlowerSlotCount() / kSlotsPerPayment;
+    GameDataControl* gd = GameDataControl::gdControl;
+    for (int i = 0; i < payments; ++i) {
+        if (gd) {
+            gd->coinsEarned += perPayment;
+            gd->coinsTotal += perPayment;
+        }
+        Debug::Log(FormatInt(perPayment) + " coins added to PlayerData.");
+    }
+    if (gd) {
+        gd->SavePlayerData();
+        gd->LoadPlayerData();
+    }
     StartCoroutine(PayOut());
+}
+
+int DailyReward::FlowerSlotCount() const {
+    const GameObject* group = flowerDisplayGroup.get();
+    return group ? group->transform().childCount() : 0;
 }
 
 Routine DailyReward::PayOut() {
@@ -302,19 +324,10 @@ Routine DailyReward::PayOut() {
             if (popEffect) pop = Instantiate(popEffect, &slot->transform());
         }
         if (number % kSlotsPerPayment == 0) {
-            if (GameDataControl* gd = GameDataControl::gdControl) {
-                gd->coinsEarned += perPayment;
-                gd->coinsTotal += perPayment;
-            }
-            Debug::Log(FormatInt(perPayment) + " coins added to PlayerData.");
             if (CoinTotal* bank = coinTotal.get()) bank->AddToBank(perPayment);
         }
         StartCoroutine(RemoveLater(flower, pop));
         co_await WaitForSeconds(kSlotStepSeconds);
-    }
-    if (GameDataControl* gd = GameDataControl::gdControl) {
-        gd->SavePlayerData();
-        gd->LoadPlayerData();
     }
 }
 

@@ -77,6 +77,7 @@ private:
     void StartCheckTime();
     engine::Routine PlayAlertSoon();
     engine::Routine FillFlowerBed();
+    int FlowerSlotCount() const;
     engine::Routine PayOut();
     engine::Routine RemoveLater(engine::Handle<engine::GameObject> flower,
                                 engine::Handle<engine::GameObject> pop);

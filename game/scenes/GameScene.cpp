@@ -25,6 +25,7 @@
 #include "game/shell/SoundManager.h"
 #include "game/squares/BlueHouses_Theme.h"
 #include "game/squares/End_Theme.h"
+#include "game/squares/FadingMarker.h"
 #include "game/squares/Grass_Theme.h"
 #include "game/squares/HelpMenuMechanics.h"
 #include "game/squares/Key_Theme.h"
@@ -220,14 +221,22 @@ Prefab SquareTemplate(const SquareKind& kind) {
             s->keyMaterial2_key3 = KeyMaterial(3, 2);
             s->keyMaterial1_key4 = KeyMaterial(4, 1);
             s->keyMaterial2_key4 = KeyMaterial(4, 2);
+            // The crosses draw on the board's layer, where their row order puts them over the
+            // road tile of their square.
             Sprite cross = ThemeSprite("hint_x");
             s->hintX = Prefab{"HintX", [cross](GameObject& m) {
-                                  m.AddComponent<SpriteRenderer>()->sprite = cross;
+                                  auto* r = m.AddComponent<SpriteRenderer>();
+                                  r->sprite = cross;
+                                  r->sortingLayerName = kBoardSortingLayer;
                               }};
             s->hintX_fade = Prefab{"HintXFade", [cross](GameObject& m) {
                                        auto* r = m.AddComponent<SpriteRenderer>();
                                        r->sprite = cross;
-                                       r->color.a = 0.8f;
+                                       r->sortingLayerName = kBoardSortingLayer;
+                                       r->color.a = kFadingCrossAlpha;
+                                       auto* fade = m.AddComponent<FadingMarker>();
+                                       fade->holdSeconds = kFadingCrossHoldSeconds;
+                                       fade->fadeSeconds = kFadingCrossFadeSeconds;
                                    }};
 
             // The themed pieces fetch their pictures from the equipped theme when the square

@@ -22,6 +22,10 @@ inline constexpr const char* kBoardSortingLayer = "Board";
 // board's pieces, so the row orders of each layer never fight: the road always lies on the ground.
 inline constexpr const char* kGroundSortingLayer = "Background";
 inline constexpr float kOpenTouchBox = 0.9f;  // a square's touch box while it is open ground
+// The tutorial's fading crosses: shown at this alpha, held, then faded out and removed.
+inline constexpr float kFadingCrossAlpha = 0.8f;
+inline constexpr float kFadingCrossHoldSeconds = 1.0f;
+inline constexpr float kFadingCrossFadeSeconds = 1.0f;
 
 // Dressing: the anchors under which a square's debris layouts are placed.
 inline constexpr const char* kDebriAnchor = "DebriLayoutGRP";

@@ -121,9 +121,10 @@ private:
     engine::Routine FadeEnd(float aValue, float aTime);
     engine::Routine FadeKey(float aValue, float aTime);
     engine::Routine FadeOutAndHide(float duration);
-    engine::Routine CreateMarker(engine::Prefab marker, int order);
+    engine::Routine CreateMarker(engine::Prefab marker, int order, bool fading);
     engine::Routine DestroyAfter(engine::Handle<engine::GameObject> object, float seconds);
     engine::Routine ShowSecretHelpLater();
+    engine::Handle<engine::GameObject> fadingCross;  // the fading cross showing now, if any
     void ApplyEffectMaterial(int childIndex, const engine::Material& material,
                              const engine::Material* second = nullptr);
     void SetChildActive(int childIndex, bool active);

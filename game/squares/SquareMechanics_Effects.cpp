@@ -139,27 +139,34 @@ void SquareMechanics::ChangeEndpostToFully() {
 void SquareMechanics::ShowXIfBad() {
     if (!isBad || xShown) return;
     xShown = true;
-    StartCoroutine(CreateMarker(hintX, -gamePositionY - 1));
+    StartCoroutine(CreateMarker(hintX, -gamePositionY - 1, false));
 }
 
 void SquareMechanics::ShowXIfBadFade() {
     if (!isBad) return;
-    StartCoroutine(CreateMarker(hintX_fade, -gamePositionY - 1));
+    StartCoroutine(CreateMarker(hintX_fade, -gamePositionY - 1, true));
 }
 
 void SquareMechanics::ShowTreeIfBad() {
     if (!isBad || treeShown) return;
     treeShown = true;
-    StartCoroutine(
-        CreateMarker(ThemeManager::TM ? ThemeManager::TM->GetTree() : Prefab{}, -gamePositionY));
+    StartCoroutine(CreateMarker(ThemeManager::TM ? ThemeManager::TM->GetTree() : Prefab{},
+                                -gamePositionY, false));
 }
 
-Routine SquareMechanics::CreateMarker(Prefab marker, int order) {
+// A fading cross fades and removes itself (its template says how); a newer one takes the place
+// of one still fading, so repeated mistakes never pile crosses up on a square.
+Routine SquareMechanics::CreateMarker(Prefab marker, int order, bool fading) {
     co_await WaitForSeconds(Random::Range(kShortestHintDelay, kLongestHintDelay));
     if (!marker) co_return;
+    if (fading && fadingCross) {
+        fadingCross->SetActive(false);
+        Destroy(fadingCross.get());
+    }
     Transform* holder = transform().GetChild(orangeSquare ? 3 : 2);
     GameObject* made =
         Instantiate(marker, transform().position(), {}, holder ? holder : &transform());
+    if (fading) fadingCross = made;
     made->VisitTree(
         [&](const GameObject& o) {
             if (o.name.find("Effect") != std::string::npos) return true;

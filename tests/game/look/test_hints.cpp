@@ -97,17 +97,19 @@ TEST_F(Hints, SecondHintCrossesTheRestWithoutRedrawingAndEndsTheTutorialCrosses)
     EXPECT_FALSE(b.showXs) << "the tutorial's crosses may come again";
     b.HintShowSomeXs();
     Run("step 1.05");
-    EXPECT_EQ(Markers("HintXFade(Clone)"), 10);
+    EXPECT_EQ(Markers("HintXFade(Clone)"), 5) << "the later fading cross takes the earlier's place";
     EXPECT_EQ(Markers("HintX(Clone)"), 3);
     b.ShowXsOnGameBoard(false);
     Run("step 1.05");
     EXPECT_TRUE(b.showXs);
     EXPECT_EQ(Markers("HintX(Clone)"), 5) << "one cross per forbidden square, none drawn twice";
+    Run("step 2");
+    EXPECT_EQ(Markers("HintXFade(Clone)"), 0) << "the fading crosses have gone";
     b.ShowXsOnGameBoard(false);
     b.ShowXsOnGameBoard(true);
     Run("step 1.05");
     EXPECT_EQ(Markers("HintX(Clone)"), 5);
-    EXPECT_EQ(Markers("HintXFade(Clone)"), 10) << "no fading crosses after the second hint";
+    EXPECT_EQ(Markers("HintXFade(Clone)"), 0) << "no fading crosses after the second hint";
 }
 
 TEST_F(Hints, TheWinPlantsOneTreeOnEveryForbiddenSquareAndNoMore) {

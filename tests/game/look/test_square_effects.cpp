@@ -123,14 +123,21 @@ TEST_F(SquareEffects, CrossesGoOnlyOnForbiddenSquaresOnceEachAfterTheirDelay) {
     EXPECT_EQ(Named(Child(3, 0, game_scene::kPieceChild), "HintX").size(), 0u);
 }
 
-TEST_F(SquareEffects, FadingCrossesRepeatAndLeaveNoFlag) {
+TEST_F(SquareEffects, FadingCrossesRepeatWithoutPilingUpAndLeaveNoFlag) {
     Play(kForbidden);
     SquareMechanics& bad = Sq(2, 1);
     bad.ShowXIfBadFade();
     bad.ShowXIfBadFade();
     Run("step 1.05");
-    EXPECT_EQ(Named(Child(2, 1, game_scene::kPieceChild), "HintXFade(Clone)").size(), 2u);
+    Transform& holder = Child(2, 1, game_scene::kPieceChild);
+    EXPECT_EQ(Named(holder, "HintXFade(Clone)").size(), 1u)
+        << "both came; the later replaced the first";
     EXPECT_FALSE(bad.xShown);
+    Run("step 3");
+    EXPECT_TRUE(Named(holder, "HintXFade(Clone)").empty()) << "faded and gone";
+    bad.ShowXIfBadFade();
+    Run("step 1.05");
+    EXPECT_EQ(Named(holder, "HintXFade(Clone)").size(), 1u) << "and it may come again";
 }
 
 TEST_F(SquareEffects, TreesComeFromTheThemeAndDrawInTheirRow) {

@@ -111,14 +111,7 @@ protected:
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine::Debug::ClearCaptured();
-        engine = std::make_unique<engine::Engine>();
-        GameOptions options;
-        options.dataDir = dir / "data";
-        options.seed = 7;
-        options.contentDir = TG_CONTENT_DIR;
-        app = std::make_unique<GameApp>(*engine, options);
-        driver = std::make_unique<engine::ScriptDriver>(*engine, out, err);
-        app->AddDriverCommands(*driver);
+        StartGame();
         server = std::make_unique<TimeServer>();
         TimeManager::SourceAddress() = server->Url();
         TimeManager::SetDeviceZoneOffset(0);
@@ -136,6 +129,24 @@ protected:
         engine::Reachability::ForceOffline(false);
         menu_scene::RewardPeriodOverride().reset();
         std::filesystem::remove_all(dir);
+    }
+
+    void StartGame() {
+        engine = std::make_unique<engine::Engine>();
+        GameOptions options;
+        options.dataDir = dir / "data";
+        options.seed = 7;
+        options.contentDir = TG_CONTENT_DIR;
+        app = std::make_unique<GameApp>(*engine, options);
+        driver = std::make_unique<engine::ScriptDriver>(*engine, out, err);
+        app->AddDriverCommands(*driver);
+    }
+    // The program ends and starts again on the same data folder.
+    void Restart() {
+        driver.reset();
+        app.reset();
+        engine.reset();
+        StartGame();
     }
 
     void Run(const std::string& line) {

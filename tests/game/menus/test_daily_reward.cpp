@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "game/rewards/DailyReward.h"
 #include "tests/game/menus/MenuFixture.h"
+#include "tests/game/profile/SaveFiles.h"
 
 namespace testmenu {
 namespace {
@@ -156,6 +157,40 @@ TEST_F(MenuTest, CompletedFlowersRaiseTheRewardAndItsPayout) {
     Run("step 1.5");
     EXPECT_EQ(CountLogged("14 coins added to PlayerData."), 10);
     EXPECT_EQ(Gd().coinsTotal, 140);
+}
+
+// The whole reward is the player's from the tap: leaving the menu or quitting while the flowers
+// still pop loses none of it, and the countdown it starts is not for nothing.
+TEST_F(MenuTest, LeavingOrQuittingDuringThePayoutKeepsTheWholeReward) {
+    auto saved = [] {
+        std::string error;
+        std::optional<PlayerData> record =
+            FromNrbf(savefiles::ReadFile(GameDataControl::SaveFilePath().string()), &error);
+        EXPECT_TRUE(record) << error;
+        return record ? record->coinsTotal : -1;
+    };
+    OpenMenu();
+    Run("click FreeCoinsButton");
+    Run("step 0.2");
+    Run("scene Game");
+    Run("step 1.5");
+    EXPECT_EQ(Gd().coinsTotal, 100) << "left the menu 0.2 s after the claim";
+    EXPECT_EQ(Gd().coinsEarned, 100);
+    EXPECT_EQ(saved(), 100);
+
+    // The next day's claim, with the app quit 0.1 s after the tap.
+    TimeManager::SetDeviceClock({2026, 12, 18, 9, 0, 0});
+    server->SetDate("Fri, 18 Dec 2026 10:00:00 GMT");
+    OpenMenu();
+    ASSERT_TRUE(Menu()["reward"]["tappable"]);
+    Run("click FreeCoinsButton");
+    Run("step 0.1");
+    engine->DeliverQuit();
+    Restart();
+    OpenMenu();
+    EXPECT_EQ(Gd().coinsTotal, 200) << "quit 0.1 s after the claim";
+    EXPECT_EQ(Gd().coinsEarned, 200);
+    EXPECT_EQ(PlayerPrefs::GetInt("FreeCoinsCounter"), 2);
 }
 
 TEST_F(MenuTest, NoAlertBeforeTheMainMenuTutorialIsPassed) {

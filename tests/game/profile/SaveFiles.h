@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,15 @@ inline std::string ReadFile(const std::string& path) {
     return bytes.str();
 }
 
+// A reference file from tests/fixtures/nrbf. A missing one ends the test that needs it with a
+// failure naming the file (the exception is reported by the test runner), never a crash on an
+// empty record further on.
 inline std::string ReadFixture(const std::string& name) {
     const std::string path = std::string(TG_FIXTURES_DIR) + "/nrbf/" + name;
-    EXPECT_TRUE(std::ifstream(path, std::ios::binary)) << "missing fixture " << name;
+    if (!std::ifstream(path, std::ios::binary)) {
+        throw std::runtime_error("missing test fixture " + path +
+                                 " (the reference save files live in tests/fixtures/nrbf)");
+    }
     return ReadFile(path);
 }
 

@@ -132,6 +132,54 @@ TEST_F(GameData, ValuesChangedInPlayLoadBackEqualInTheNextRun) {
     EXPECT_EQ(Owner().profile_puzzlesSolved, 15);
 }
 
+// A save written by .NET whose lists are not the table's lengths (a block's results empty, another
+// block's 37 long, the open blocks short) is readable: the player keeps the profile, the file is
+// mended and saved, and the file as read is kept beside it.
+TEST_F(GameData, ASaveWithListsOfOtherLengthsIsMendedAndSavedNotReplaced) {
+    std::string error;
+    PlayerData odd = *FromNrbf(ReadFixture("played.dat"), &error);
+    odd.coinsEarned = odd.coinsTotal = 1000003;
+    odd.all_level_results[4].clear();
+    odd.all_level_results[5].assign(37, 1);
+    odd.blocksUnlocked.resize(12);
+    const std::string bytes = ToNrbf(odd);
+    Write(SaveFile(), bytes);
+    NotFirstRun();
+    LoadHolder();
+
+    GameDataControl& gd = Owner();
+    EXPECT_EQ(gd.coinsTotal, 1000003);
+    EXPECT_EQ(gd.all_level_results[0], std::vector<int>(10, 1)) << "the results are the player's";
+    EXPECT_EQ(gd.all_level_results[4], std::vector<int>(20, 0));
+    EXPECT_EQ(gd.all_level_results[5], std::vector<int>(20, 1));
+    ASSERT_EQ(gd.blocksUnlocked.size(), 21u);
+    EXPECT_EQ(gd.blocksUnlocked[8], 1);
+    EXPECT_EQ(gd.blocksUnlocked[20], 0);
+    EXPECT_FALSE(Logged("No Player Data found re-creating Player Data"));
+    const std::string line = LoggedWith({"has lists of other lengths", "mended"});
+    for (const char* piece : {"all_level_results[4] had 0 entries, filled up to 20",
+                              "all_level_results[5] had 37 entries, cut to 20",
+                              "blocksUnlocked had 12 entries, filled up to 21",
+                              "saved the mended record", ".before-mend"})
+        EXPECT_NE(line.find(piece), std::string::npos) << piece << " in: " << line;
+
+    fs::path kept = SaveFile();
+    kept += ".before-mend";
+    EXPECT_TRUE(Read(kept) == bytes) << "the file as read is kept";
+    std::vector<std::string> mended;
+    std::optional<PlayerData> onDisk = FromNrbf(Read(SaveFile()), &error, &mended);
+    ASSERT_TRUE(onDisk) << error;
+    EXPECT_TRUE(mended.empty()) << "the saved record has the table's lengths";
+    EXPECT_EQ(*onDisk, gd.ToPlayerData());
+
+    // The next start reads the mended save as it is.
+    Restart();
+    engine::Debug::ClearCaptured();
+    LoadHolder();
+    EXPECT_EQ(Owner().coinsTotal, 1000003);
+    EXPECT_EQ(LoggedWith({"has lists of other lengths"}), "");
+}
+
 TEST_F(GameData, SecondOwnerRemovesItselfAndLeavesTheDataAlone) {
     LoadHolder();
     GameDataControl* shared = GameDataControl::gdControl;

@@ -5,16 +5,11 @@
 #include <sstream>
 
 #include "game/profile/Nrbf.h"
+#include "tests/game/profile/SaveFiles.h"
 
 namespace {
 
-std::string ReadFixture(const std::string& name) {
-    std::ifstream in(std::string(TG_FIXTURES_DIR) + "/nrbf/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << "missing fixture " << name;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using savefiles::ReadFixture;
 
 // Builds a stream byte by byte, so each case shows the records it is made of.
 struct Stream {

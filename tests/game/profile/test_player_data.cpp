@@ -2,6 +2,7 @@
 // the list layout the .NET list type gives, the themes upgrade and refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -214,18 +215,6 @@ TEST(PlayerDataFile, RecordsThatAreNotTheGamesAreRefused) {
              MemberOf(g, ListOf(g, "blocksUnlocked"), "_size") = nrbf::Value::Int32(33);
          },
          "blocksUnlocked claims 33 entries in an array of 32"},
-        {"short list",
-         [](nrbf::Graph& g) {
-             MemberOf(g, ListOf(g, "blocksUnlocked"), "_size") = nrbf::Value::Int32(20);
-         },
-         "blocksUnlocked has 20 entries where 21 are expected"},
-        {"short inner list",
-         [](nrbf::Graph& g) {
-             nrbf::ObjectIndex items = MemberOf(g, ListOf(g, "all_level_results"), "_items").target;
-             nrbf::ObjectIndex inner = g.objects[items].values[3].target;
-             MemberOf(g, inner, "_size") = nrbf::Value::Int32(9);
-         },
-         "all_level_results[3] has 9 entries where 10 are expected"},
         {"null inner list",
          [](nrbf::Graph& g) {
              nrbf::ObjectIndex items = MemberOf(g, ListOf(g, "all_level_results"), "_items").target;
@@ -245,6 +234,113 @@ TEST(PlayerDataFile, RecordsThatAreNotTheGamesAreRefused) {
         EXPECT_FALSE(FromNrbf(*bytes, &error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
+}
+
+// Records a .NET writer makes when its lists are not the lengths the game's table gives: every
+// value with a place in the table is kept, short lists are filled up, the rest is cut, and each
+// change is named.
+TEST(PlayerDataFile, ListsOfOtherLengthsAreMendedKeepingEveryValueThatHasAPlace) {
+    const PlayerData played = Load(ReadFixture("played.dat"));
+    struct Case {
+        const char* what;
+        void (*edit)(PlayerData&);
+        void (*expect)(PlayerData&);  // what the mended record holds, from the played one
+        std::vector<std::string> mended;
+    };
+    const Case cases[] = {
+        {"an empty block list",
+         [](PlayerData& d) { d.all_level_results[4].clear(); },
+         [](PlayerData& d) { d.all_level_results[4].assign(20, 0); },
+         {"all_level_results[4] had 0 entries, filled up to 20"}},
+        {"a block list of 37",
+         [](PlayerData& d) {
+             d.all_level_results[8].resize(37, 0);
+             d.all_level_results[8][20] = 1;
+             d.all_level_results[8][36] = 7;
+         },
+         [](PlayerData&) {},
+         {"all_level_results[8] had 37 entries, cut to 20 (dropped "
+          "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,7)"}},
+        {"short top-level lists",
+         [](PlayerData& d) {
+             d.blocksUnlocked.resize(15);
+             d.all_level_results.resize(19);
+             d.blockSecretsUnlocked.resize(2);
+         },
+         [](PlayerData& d) {
+             std::fill(d.blocksUnlocked.begin() + 15, d.blocksUnlocked.end(), 0);
+             d.all_level_results[19].assign(20, 0);
+             d.all_level_results[20].assign(20, 0);
+             for (std::size_t b = 2; b < 20; ++b) d.blockSecretsUnlocked[b].assign(8, 0);
+         },
+         {"blocksUnlocked had 15 entries, filled up to 21",
+          "all_level_results had 19 lists, filled up to 21",
+          "blockSecretsUnlocked had 2 lists, filled up to 20"}},
+        {"empty lists that have a first value",
+         [](PlayerData& d) {
+             d.blocksUnlocked.clear();
+             d.themes.clear();
+         },
+         [](PlayerData& d) {
+             d.blocksUnlocked = PlayerData::Initial().blocksUnlocked;
+             d.themes = PlayerData::InitialThemes();
+         },
+         {"blocksUnlocked had 0 entries, filled up to 21",
+          "themes had 0 entries, filled up to 20"}},
+        {"extra lists and entries everywhere",
+         [](PlayerData& d) {
+             d.all_level_results.push_back({4, 5});
+             d.blockSecretsUnlocked[3].push_back(9);
+             d.daily_level_results.push_back(1);
+             d.themes.resize(21, 0);
+         },
+         [](PlayerData&) {},
+         {"all_level_results had 22 lists, cut to 21 (dropped [4,5])",
+          "blockSecretsUnlocked[3] had 9 entries, cut to 8 (dropped 9)",
+          "daily_level_results had 11 entries, cut to 10 (dropped 1)",
+          "themes had 21 entries, cut to 20 (dropped 0)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerData odd = played;
+        c.edit(odd);
+        odd.coinsEarned = odd.coinsTotal = 1000003;
+        const std::string bytes = ToNrbf(odd);
+        std::string error;
+        std::vector<std::string> mended;
+        std::optional<PlayerData> read = FromNrbf(bytes, &error, &mended);
+        ASSERT_TRUE(read) << error;
+        EXPECT_EQ(mended, c.mended);
+        PlayerData expected = played;
+        c.expect(expected);
+        expected.coinsEarned = expected.coinsTotal = 1000003;
+        EXPECT_EQ(*read, expected);
+        EXPECT_TRUE(CheckListLengths(*read, &error)) << error;
+
+        // The mended record writes a file that reads back as it is, with nothing left to mend,
+        // and with the lists laid out as .NET leaves a list it has grown or shrunk.
+        const std::string saved = ToNrbf(*read);
+        mended.clear();
+        std::optional<PlayerData> again = FromNrbf(saved, &error, &mended);
+        ASSERT_TRUE(again) << error;
+        EXPECT_TRUE(mended.empty());
+        EXPECT_EQ(*again, expected);
+        EXPECT_TRUE(ToNrbf(*again) == saved);
+    }
+
+    // A list shortened in place, as .NET's RemoveAt leaves it: the count drops, the array stays.
+    std::string error;
+    std::optional<nrbf::Graph> graph = nrbf::Read(ReadFixture("played.dat"), &error);
+    ASSERT_TRUE(graph) << error;
+    MemberOf(*graph, ListOf(*graph, "blocksUnlocked"), "_size") = nrbf::Value::Int32(9);
+    std::vector<std::string> mended;
+    std::optional<PlayerData> read = FromNrbf(*nrbf::Write(*graph, &error), &error, &mended);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(mended, std::vector<std::string>{"blocksUnlocked had 9 entries, filled up to 21"});
+    std::vector<int> blocks = played.blocksUnlocked;
+    std::fill(blocks.begin() + 9, blocks.end(), 0);
+    EXPECT_EQ(read->blocksUnlocked, blocks);
+    EXPECT_EQ(WrittenShape(ToNrbf(*read), "blocksUnlocked").size, 21);
 }
 
 TEST(PlayerDataFile, ThemesSavedAsNullReadAsAbsent) {

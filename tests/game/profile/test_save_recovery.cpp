@@ -19,13 +19,6 @@ fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
     return out;
 }
 
-// A record whose first list is one entry short: well-formed bytes the game still refuses.
-std::string ShortListRecord() {
-    PlayerData d = PlayerData::Initial();
-    d.blocksUnlocked.pop_back();
-    return ToNrbf(d);
-}
-
 struct Damage {
     const char* what;
     std::string bytes;
@@ -38,7 +31,6 @@ std::vector<Damage> Damages() {
         {"truncated", played.substr(0, played.size() / 2), "not a readable save file"},
         {"empty", "", "the file is empty"},
         {"garbage", "these are not the bytes of a save file\n", "not a readable save file"},
-        {"short list", ShortListRecord(), "blocksUnlocked has 20 entries"},
     };
 }
 

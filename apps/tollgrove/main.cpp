@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "apps/common/EmbeddedBackend.h"
 #include "apps/common/Flags.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
     auto positional = flags.Parse(argc, argv);
     if (!positional.empty()) flags.Fail("unexpected argument " + positional.front());
     options.offline = offline;
+    options.embeddedBackend = apps::EmbeddedSqliteBackend();
 
     if (headless && script.empty() && screenshot.empty()) {
         std::cerr << "tollgrove: --headless needs --script FILE|-\n";

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Particles.h"
 #include "engine/ui/Animator.h"
+#include "game/GameOptions.h"
 #include "game/board/CreateBoard.h"
 #include "game/board/LevelManager.h"
 #include "game/board/ScreenShake.h"
@@ -41,11 +42,6 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 namespace game_scene {
-
-std::optional<fs::path>& NextLevelOverride() {
-    static std::optional<fs::path> next;
-    return next;
-}
 
 namespace {
 
@@ -356,7 +352,7 @@ void BuildGameScene() {
     board->pinchZoom = zoom;
     FillLevelCatalogue(*board, content / "levels");
     FillColorMappings(*board, content / "levels" / "palette.csv");
-    board->levelOverride = NextLevelOverride();
+    board->levelOverride = GameOptions::Running().levelFile;
 
     GameObject::Create(kTouchRouter)->AddComponent<RayCastForSquares>();
     BuildGameInterface(*board);

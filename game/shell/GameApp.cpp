@@ -17,11 +17,15 @@
 #include "game/scenes/HelpInterface.h"
 #include "game/scenes/Scenes.h"
 #include "game/shell/ShellDriver.h"
+#include "game/shell/SoundSynth.h"
 
 using namespace engine;
 
 GameApp::GameApp(Engine& engine, GameOptions options) : engine_(engine), options_(std::move(options)) {
     if (options_.contentDir.empty()) options_.contentDir = DefaultContentDir();
+    GameOptions::Use(&options_);
+    // The music takes longer to make than the rest of a start: it is made meanwhile.
+    SoundSynth::MakeInBackground();
     DataPaths paths = DataPaths::Resolve(options_.dataDir);
     paths.CreateDirectories();
     Application::settings().persistentDataPath = paths.dataDir.string();
@@ -42,6 +46,7 @@ GameApp::GameApp(Engine& engine, GameOptions options) : engine_(engine), options
 GameApp::~GameApp() {
     if (prefs_) prefs_->SaveIfChanged();
     PlayerPrefs::Use(nullptr);
+    if (GameOptions::Current() == &options_) GameOptions::Use(nullptr);
 }
 
 // The data folder of the install prefix the build was configured for (cmake/Install.cmake).

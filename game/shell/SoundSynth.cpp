@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -415,18 +417,54 @@ const std::vector<Recipe>& Recipes() {
     return recipes;
 }
 
+// The clips made so far, and the ones being made on threads of their own. Clip may be asked
+// from any thread, so the table is guarded.
+struct Made {
+    std::mutex mutex;
+    std::map<std::string, engine::AudioClipRef> clips;
+    std::map<std::string, std::shared_future<engine::AudioClipRef>> pending;
+};
+
+Made& Table() {
+    // The recipes are made first so that they outlive the table, whose clips still being made
+    // at exit are waited for when it is destroyed.
+    Recipes();
+    static Made made;
+    return made;
+}
+
+engine::AudioClipRef MakeClip(const std::string& name) {
+    for (const Recipe& r : Recipes())
+        if (name == r.name) return engine::AudioClip::Create(name, SoundSynth::kSampleRate, r.make());
+    return nullptr;
+}
+
 }  // namespace
 
-engine::AudioClipRef SoundSynth::Clip(const std::string& name) {
-    static std::map<std::string, engine::AudioClipRef> made;
-    if (auto it = made.find(name); it != made.end()) return it->second;
-    for (const Recipe& r : Recipes()) {
-        if (name != r.name) continue;
-        auto clip = engine::AudioClip::Create(name, kSampleRate, r.make());
-        made[name] = clip;
-        return clip;
+void SoundSynth::MakeInBackground() {
+    Made& made = Table();
+    std::lock_guard<std::mutex> lock(made.mutex);
+    for (const char* name : {"Music1", "Music2"}) {
+        if (made.clips.count(name) || made.pending.count(name)) continue;
+        made.pending[name] =
+            std::async(std::launch::async, [n = std::string(name)] { return MakeClip(n); }).share();
     }
-    return nullptr;
+}
+
+engine::AudioClipRef SoundSynth::Clip(const std::string& name) {
+    Made& made = Table();
+    std::shared_future<engine::AudioClipRef> waiting;
+    {
+        std::lock_guard<std::mutex> lock(made.mutex);
+        if (auto it = made.clips.find(name); it != made.clips.end()) return it->second;
+        if (auto it = made.pending.find(name); it != made.pending.end()) waiting = it->second;
+    }
+    engine::AudioClipRef clip = waiting.valid() ? waiting.get() : MakeClip(name);
+    if (!clip) return nullptr;
+    std::lock_guard<std::mutex> lock(made.mutex);
+    made.pending.erase(name);
+    // Two threads asking at once both made it: the first one kept is the one every caller gets.
+    return made.clips.emplace(name, clip).first->second;
 }
 
 std::vector<std::string> SoundSynth::Names() {

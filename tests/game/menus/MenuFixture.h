@@ -116,11 +116,11 @@ protected:
         options.dataDir = dir / "data";
         options.seed = 7;
         options.contentDir = TG_CONTENT_DIR;
+        server = std::make_unique<TimeServer>();
+        options.timeSourceAddress = server->Url();
         app = std::make_unique<GameApp>(*engine, options);
         driver = std::make_unique<engine::ScriptDriver>(*engine, out, err);
         app->AddDriverCommands(*driver);
-        server = std::make_unique<TimeServer>();
-        TimeManager::SourceAddress() = server->Url();
         TimeManager::SetDeviceZoneOffset(0);
         TimeManager::SetDeviceClock({2026, 12, 17, 9, 0, 0});
         // Most tests start past the main-menu tutorial; its own tests turn it back on.

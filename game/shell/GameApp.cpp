@@ -17,15 +17,12 @@
 #include "game/scenes/HelpInterface.h"
 #include "game/scenes/Scenes.h"
 #include "game/shell/ShellDriver.h"
-#include "game/shell/SoundSynth.h"
 
 using namespace engine;
 
 GameApp::GameApp(Engine& engine, GameOptions options) : engine_(engine), options_(std::move(options)) {
     if (options_.contentDir.empty()) options_.contentDir = DefaultContentDir();
     GameOptions::Use(&options_);
-    // The music takes longer to make than the rest of a start: it is made meanwhile.
-    SoundSynth::MakeInBackground();
     DataPaths paths = DataPaths::Resolve(options_.dataDir);
     paths.CreateDirectories();
     Application::settings().persistentDataPath = paths.dataDir.string();

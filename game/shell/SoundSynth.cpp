@@ -417,26 +417,43 @@ const std::vector<Recipe>& Recipes() {
     return recipes;
 }
 
-// The clips made so far, and the ones being made on threads of their own. Clip may be asked
+// The long clips: the two music tracks. Their samples are made when a mixer first reads them,
+// or ahead of that on threads of their own (MakeInBackground).
+bool IsLong(const std::string& name) {
+    return name == "Music1" || name == "Music2";
+}
+
+Buffer MakeSamples(const std::string& name) {
+    for (const Recipe& r : Recipes())
+        if (name == r.name) return r.make();
+    return {};
+}
+
+// The clips handed out so far, and the long clips' samples being made ahead. Clip may be asked
 // from any thread, so the table is guarded.
 struct Made {
     std::mutex mutex;
     std::map<std::string, engine::AudioClipRef> clips;
-    std::map<std::string, std::shared_future<engine::AudioClipRef>> pending;
+    std::map<std::string, std::shared_future<Buffer>> ahead;
 };
 
 Made& Table() {
-    // The recipes are made first so that they outlive the table, whose clips still being made
+    // The recipes are made first so that they outlive the table, whose samples still being made
     // at exit are waited for when it is destroyed.
     Recipes();
     static Made made;
     return made;
 }
 
-engine::AudioClipRef MakeClip(const std::string& name) {
-    for (const Recipe& r : Recipes())
-        if (name == r.name) return engine::AudioClip::Create(name, SoundSynth::kSampleRate, r.make());
-    return nullptr;
+// A long clip's samples: the ones made ahead, else made now.
+Buffer LongSamples(const std::string& name) {
+    Made& made = Table();
+    std::shared_future<Buffer> ahead;
+    {
+        std::lock_guard<std::mutex> lock(made.mutex);
+        if (auto it = made.ahead.find(name); it != made.ahead.end()) ahead = it->second;
+    }
+    return ahead.valid() ? ahead.get() : MakeSamples(name);
 }
 
 }  // namespace
@@ -445,26 +462,26 @@ void SoundSynth::MakeInBackground() {
     Made& made = Table();
     std::lock_guard<std::mutex> lock(made.mutex);
     for (const char* name : {"Music1", "Music2"}) {
-        if (made.clips.count(name) || made.pending.count(name)) continue;
-        made.pending[name] =
-            std::async(std::launch::async, [n = std::string(name)] { return MakeClip(n); }).share();
+        if (made.ahead.count(name)) continue;
+        made.ahead[name] =
+            std::async(std::launch::async, [n = std::string(name)] { return MakeSamples(n); })
+                .share();
     }
 }
 
 engine::AudioClipRef SoundSynth::Clip(const std::string& name) {
     Made& made = Table();
-    std::shared_future<engine::AudioClipRef> waiting;
-    {
-        std::lock_guard<std::mutex> lock(made.mutex);
-        if (auto it = made.clips.find(name); it != made.clips.end()) return it->second;
-        if (auto it = made.pending.find(name); it != made.pending.end()) waiting = it->second;
-    }
-    engine::AudioClipRef clip = waiting.valid() ? waiting.get() : MakeClip(name);
-    if (!clip) return nullptr;
     std::lock_guard<std::mutex> lock(made.mutex);
-    made.pending.erase(name);
-    // Two threads asking at once both made it: the first one kept is the one every caller gets.
-    return made.clips.emplace(name, clip).first->second;
+    if (auto it = made.clips.find(name); it != made.clips.end()) return it->second;
+    bool known = false;
+    for (const Recipe& r : Recipes()) known = known || name == r.name;
+    if (!known) return nullptr;
+    engine::AudioClipRef clip =
+        IsLong(name) ? engine::AudioClip::CreateDeferred(name, kSampleRate,
+                                                         [name] { return LongSamples(name); })
+                     : engine::AudioClip::Create(name, kSampleRate, MakeSamples(name));
+    made.clips[name] = clip;
+    return clip;
 }
 
 std::vector<std::string> SoundSynth::Names() {

@@ -1,5 +1,4 @@
-// The game's sounds, made from tones, noise and envelopes when the program starts (the music
-// on threads of its own).
+// The game's sounds, made from tones, noise and envelopes; the music when it is first needed.
 #pragma once
 
 #include <string>
@@ -14,9 +13,10 @@ public:
     // The clip of one named sound of the sound table ("selectSFX1", "Music2", ...); the same
     // clip object every time for a name, since clips are immutable. An unknown name gives none.
     static engine::AudioClipRef Clip(const std::string& name);
-    // Starts making the slow clips (the two music tracks) on threads of their own, so that a
-    // start does not wait for them while it has other work to do; Clip then waits for a clip
-    // still being made. The clips are the same, sample for sample, however they were made.
+    // The music tracks' samples take longer to make than the rest of a start: their clips make
+    // them when a mixer first reads them (a run with no sound device never does). A program
+    // that will play them calls this first, to have them made meanwhile on threads of their
+    // own. The samples are the same however they were made.
     static void MakeInBackground();
     // Every name Clip knows, in the order of the sound table.
     static std::vector<std::string> Names();

@@ -1,6 +1,7 @@
-// Whole-process start-up: the game from exec to its first drawn frame and exit (a --screenshot
-// run with no wait), side by side with a trivial SDL program that draws one frame, and the
-// largest memory the process held; the splash, and a 14 x 20 board.
+// Whole-process start-up: the game from exec to its first drawn frame and exit (--first-frame,
+// off-screen), side by side with a trivial SDL program that draws one frame, and the largest
+// memory the process held: the start scene offline and online, a 14 x 20 board's first frame, and
+// the same board played for a second and written to a screenshot.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -76,33 +77,41 @@ void Measure(benchmark::State& state, const std::vector<std::string>& argv) {
     state.counters["peak_MB"] = peak;
 }
 
+// The game's own start, off-screen; `extra` adds flags.
 std::vector<std::string> Game(const std::string& name, bool offline,
-                              const std::string& script = {}) {
+                              const std::vector<std::string>& extra) {
     const fs::path dir = Folder(name);
-    std::vector<std::string> argv = {TG_GAME_PROGRAM, "--headless", "--seed", "1",
-                                     "--data-dir", (dir / "data").string(),
-                                     "--screenshot", (dir / "shot.png").string(), "--after", "0"};
+    std::vector<std::string> argv = {TG_GAME_PROGRAM, "--headless", "--seed", "1", "--data-dir",
+                                     (dir / "data").string()};
     if (offline) argv.push_back("--offline");
-    if (!script.empty()) {
-        std::ofstream(dir / "script.tg") << script;
-        argv.push_back("--script");
-        argv.push_back((dir / "script.tg").string());
-    }
+    argv.insert(argv.end(), extra.begin(), extra.end());
     return argv;
 }
+
+// The last campaign block plays 14 x 20 boards, the largest the game draws.
+const std::string kLargestBoard =
+    (fs::path(TG_SOURCE_DIR) / "content/levels/campaign/block_21/level_01.png").string();
 
 void BM_TrivialSdlFirstFrame(benchmark::State& state) {
     Measure(state, {TG_TRIVIAL_PROGRAM});
 }
 void BM_GameFirstFrame_Offline(benchmark::State& state) {
-    Measure(state, Game("offline", true));
+    Measure(state, Game("offline", true, {"--first-frame"}));
 }
+// Online, the start-up login reaches the embedded back end, which is made for it.
 void BM_GameFirstFrame_Online(benchmark::State& state) {
-    Measure(state, Game("online", false));
+    Measure(state, Game("online", false, {"--first-frame"}));
 }
-// The last campaign block's 14 x 20 board, the largest the game draws.
 void BM_GameBoardFirstFrame_Offline(benchmark::State& state) {
-    Measure(state, Game("board", true, "select 0 21 1\nscene Game\n"));
+    Measure(state, Game("board", true, {"--level", kLargestBoard, "--first-frame"}));
+}
+// A second of play on the board, then the screen written to a PNG file: the board's memory once
+// everything on it has been drawn (not a start: no time goal).
+void BM_BoardPlayedAndShot_Offline(benchmark::State& state) {
+    const fs::path dir = Folder("shot");
+    Measure(state, Game("shot", true,
+                        {"--level", kLargestBoard, "--screenshot", (dir / "shot.png").string(),
+                         "--after", "1"}));
 }
 
 BENCHMARK(BM_TrivialSdlFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
@@ -112,6 +121,10 @@ BENCHMARK(BM_GameBoardFirstFrame_Offline)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(10);
+BENCHMARK(BM_BoardPlayedAndShot_Offline)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 // The comparison after the usual table: each game start against the trivial program and the
 // goal, and the board's peak memory against its goal.
@@ -121,7 +134,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred || run.iterations == 0) continue;
-            Figure& f = figures_[run.benchmark_name()];
+            Figure& f = figures_[run.run_name.function_name];
             f.seconds = run.GetAdjustedRealTime() / 1e3;
             auto peak = run.counters.find("peak_MB");
             if (peak != run.counters.end()) f.peakMB = peak->second;
@@ -133,11 +146,11 @@ public:
         std::printf("\nExec to the first frame and out (goal: under %.0f ms):\n",
                     kStartGoalSeconds * 1e3);
         for (const auto& [name, f] : figures_) {
-            std::printf("  %-34s %7.1f ms", name.c_str(), f.seconds * 1e3);
+            std::printf("  %-32s %7.1f ms", name.c_str(), f.seconds * 1e3);
             if (trivial != figures_.end() && name != trivial->first)
                 std::printf("  %5.1fx the trivial program", f.seconds / trivial->second.seconds);
             std::printf("  peak %5.1f MB", f.peakMB);
-            if (name.find("Game") != std::string::npos) {
+            if (name.find("FirstFrame") != std::string::npos && name != "BM_TrivialSdlFirstFrame") {
                 const bool met = f.seconds < kStartGoalSeconds;
                 missed_ = missed_ || !met;
                 std::printf("  %s", met ? "met" : "MISSED");

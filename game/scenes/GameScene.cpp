@@ -14,6 +14,7 @@
 #include "engine/ui/Animator.h"
 #include "game/GameOptions.h"
 #include "game/board/CreateBoard.h"
+#include "game/menus/DailyPools.h"
 #include "game/board/LevelManager.h"
 #include "game/board/ScreenShake.h"
 #include "game/profile/GameDataControl.h"
@@ -295,8 +296,11 @@ void FillLevelCatalogue(CreateBoard& board, const fs::path& levelsDir) {
         board.all_levels.push_back({FilesIn(levelsDir / "campaign" / folder, "level_",
                                             LevelManager::LevelsInBlock(0, b), 2, 1)});
     }
-    board.daily_easy_levels = FilesIn(levelsDir / "daily_easy", "", 530, 4, 0);
-    board.daily_hard_levels = FilesIn(levelsDir / "daily_hard", "", 872, 4, 0);
+    // The daily pools hold every image the content has in a row (the daily draw counts the same).
+    board.daily_easy_levels =
+        FilesIn(levelsDir / "daily_easy", "", DailyPoolSizes::kMostImages, 4, 0);
+    board.daily_hard_levels =
+        FilesIn(levelsDir / "daily_hard", "", DailyPoolSizes::kMostImages, 4, 0);
     board.extra_levels = {{FilesIn(levelsDir / "extra", "level_", 20, 2, 1)}};
 }
 

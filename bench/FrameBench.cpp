@@ -1,5 +1,6 @@
 // Frame times of the real game drawn off-screen at 540 x 960, against the 60 fps frame budget:
-// the board scene on a 14 x 20 board, the menu scene, and the time from start to the first frame.
+// the board scene on a 14 x 20 board (bare, and with the help pop-up open), a won board's
+// results screen, the menu scene, and the time from start to the first frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,8 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kFrame = 1.0 / 60;        // the frame time a 60 fps display allows
-constexpr double kFrameGoal = kFrame / 4;  // a frame may use a quarter of it
-constexpr double kFirstFrameGoal = 0.5;    // seconds from start to the first frame
+constexpr double kFrameGoal = 0.002;       // a frame may use 2 ms of it
+constexpr double kFirstFrameGoal = 0.2;    // seconds from start to the first frame
 constexpr int kWidth = 540, kHeight = 960;
 
 fs::path DataDir(const std::string& name) {
@@ -85,6 +86,21 @@ void BM_GameFrame_14x20(benchmark::State& state) {
     FrameLoop(state, "game", "select 0 21 1\nscene Game\nstep 3\n");
 }
 BENCHMARK(BM_GameFrame_14x20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The help pop-up over the same board: its panels, pictures and page texts over the board.
+void BM_GameFrame_14x20_Help(benchmark::State& state) {
+    FrameLoop(state, "help", "select 0 21 1\nscene Game\nstep 3\nclick Help_Button\nstep 2\n");
+}
+BENCHMARK(BM_GameFrame_14x20_Help)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A first win of block 2 level 2, along its shortest road: the results screen with its flowers,
+// once its entrance has played.
+void BM_ResultsFrame(benchmark::State& state) {
+    FrameLoop(state, "results",
+              "select 0 2 2\nscene Game\nstep 1.5\ndrag 4,6 4,5 4,4 4,3 4,2 4,1 4,0 3,0 2,0\n"
+              "expect-log Excellent, you made it to the end!\nstep 5\n");
+}
+BENCHMARK(BM_ResultsFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MenuFrame(benchmark::State& state) {
     FrameLoop(state, "menu", "scene Menu_Level\nstep 2\n");

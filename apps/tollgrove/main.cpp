@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "apps/common/EmbeddedBackend.h"
 #include "apps/common/Flags.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -17,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/SoundSynth.h"
 #include "game/themes/ThemeManager.h"
 
 namespace {
@@ -89,7 +91,7 @@ bool WriteShot(const engine::Image& image, const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool headless = false, offline = false;
+    bool headless = false, offline = false, firstFrame = false;
     GameOptions options;
     std::string script, screenshot, theme;
     double dt = 1.0 / 60, after = 2;
@@ -138,6 +140,10 @@ int main(int argc, char** argv) {
                 [&](const std::string& v) {
                     return apps::Flags::ToDouble(v, after) && after >= 0 && after <= 3600;
                 });
+    flags.Switch("--first-frame",
+                 "quit once the start scene has been drawn (times a whole start; with --headless "
+                 "off-screen)",
+                 &firstFrame);
     flags.Value("--size", "WxH", "window or screenshot size in points (default 540x960)",
                 [&](const std::string& v) { return ParseSize(v, width, height); });
     flags.Value("--theme", "NAME", "show the board in this art theme (meadow, autumn, ...)",
@@ -148,8 +154,13 @@ int main(int argc, char** argv) {
     auto positional = flags.Parse(argc, argv);
     if (!positional.empty()) flags.Fail("unexpected argument " + positional.front());
     options.offline = offline;
+    options.embeddedBackend = apps::EmbeddedSqliteBackend();
 
-    if (headless && script.empty() && screenshot.empty()) {
+    if (firstFrame && (!script.empty() || !screenshot.empty())) {
+        std::cerr << "tollgrove: --first-frame takes no --script or --screenshot\n";
+        return 2;
+    }
+    if (headless && script.empty() && screenshot.empty() && !firstFrame) {
         std::cerr << "tollgrove: --headless needs --script FILE|-\n";
         return 2;
     }
@@ -162,6 +173,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A window plays the music: its samples are made while the game starts.
+    if (!headless) SoundSynth::MakeInBackground();
     engine::Engine engine;
     GameApp app(engine, options);
     engine::ScriptDriver driver(engine, std::cout, std::cerr, dt);
@@ -170,7 +183,7 @@ int main(int argc, char** argv) {
 
     // Headless runs without a screenshot touch no SDL at all; everything else draws.
     std::unique_ptr<engine::sdl::SdlPlatform> platform;
-    if (!headless || !screenshot.empty()) {
+    if (!headless || !screenshot.empty() || firstFrame) {
         platform = std::make_unique<engine::sdl::SdlPlatform>(engine);
         engine::sdl::PlatformOptions po;
         po.width = width;
@@ -241,7 +254,22 @@ int main(int argc, char** argv) {
         return engine::DriverResult::Ok;
     });
 
+    const std::string before = engine.activeScene().name();
     app.Start();
+    if (firstFrame) {
+        // The first picture of the game is the first frame drawn once the scene Start asked for
+        // has replaced the empty one the engine begins with.
+        bool drawn = false;
+        auto render = engine.renderHook;
+        engine.renderHook = [&] {
+            if (render) render();
+            drawn = drawn || engine.activeScene().name() != before;
+        };
+        for (int frames = 0; !drawn && frames < 600; ++frames) driver.RunFrames(1);
+        engine.DeliverQuit();
+        if (!drawn) std::cerr << "tollgrove: the start scene was never drawn\n";
+        return drawn ? 0 : 1;
+    }
     driver.RunFrames(2);
     if (!theme.empty()) {
         // The first board was built before the catalogue could be told: build it again.

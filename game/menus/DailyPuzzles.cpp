@@ -31,22 +31,30 @@ constexpr int kHardCard = 1;
 }  // namespace
 
 DailyPuzzles::Draw DailyPuzzles::DrawDailies(int dateSeed) {
+    return DrawDailies(dateSeed, DailyPoolSizes::OfContent());
+}
+
+DailyPuzzles::Draw DailyPuzzles::DrawDailies(int dateSeed, const DailyPoolSizes& pools) {
     const Random::State before = Random::state();
     Random::InitState(dateSeed);
     Draw d;
     auto fill = [](std::vector<int>& list, int poolSize) {
-        while (static_cast<int>(list.size()) < kLevelsPerDailyCard) {
+        const int wanted = std::min(kLevelsPerDailyCard, std::max(poolSize, 0));
+        while (static_cast<int>(list.size()) < wanted) {
             const int index = Random::Range(0, poolSize);
             if (std::find(list.begin(), list.end(), index) == list.end()) list.push_back(index);
         }
     };
-    fill(d.easy, kEasyPoolSize);
-    fill(d.hard, kHardPoolSize);
+    fill(d.easy, pools.easy);
+    fill(d.hard, pools.hard);
     Random::SetState(before);
     return d;
 }
 
 void DailyPuzzles::Start() {
+    const DailyPoolSizes pools = DailyPoolSizes::OfContent();
+    numberOfEasyLevels = pools.easy;
+    numberOfHardLevels = pools.hard;
     // 1. The list's click guard.
     if (auto* fill = GetComponent<TriggerFillButtons>())
         scrollClickPrevention = fill->scrollPrevent;

@@ -7,13 +7,12 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/menus/BlockCard.h"
+#include "game/menus/DailyPools.h"
 
 class ScrollClickPrevention;
 
 class DailyPuzzles : public engine::Behaviour {
 public:
-    static constexpr int kEasyPoolSize = 530;
-    static constexpr int kHardPoolSize = 872;
     static constexpr int kLevelsPerDailyCard = 5;
     static constexpr int kExtraLevels = 20;
 
@@ -28,9 +27,10 @@ public:
     std::vector<int>* easyLevelsIndex = nullptr;  // the player data's own lists
     std::vector<int>* hardLevelsIndex = nullptr;
     int checkDateCounter = 0;
-    // Kept as settings; the draw uses the pool sizes above.
-    int numberOfEasyLevels = kEasyPoolSize;
-    int numberOfHardLevels = kHardPoolSize;
+    // Kept as settings: the pools' sizes as the content has them, set at Start; the draw reads
+    // the content itself.
+    int numberOfEasyLevels = 0;
+    int numberOfHardLevels = 0;
 
     void Start() override;
     void OnApplicationFocus(bool hasFocus) override;
@@ -44,12 +44,15 @@ public:
     void SetDateDisplay();
 
     // The day's draw for a date seed: five distinct easy and five distinct hard pool indexes
-    // from the engine's generator seeded with the date. The generator's state is put back
-    // afterwards, so later draws of the game neither follow the date nor lose their own sequence.
+    // from the engine's generator seeded with the date, each below its pool's size (a pool of
+    // fewer images gives all it has). The generator's state is put back afterwards, so later
+    // draws of the game neither follow the date nor lose their own sequence. Without pools, the
+    // pools of the content the game runs on.
     struct Draw {
         std::vector<int> easy, hard;
     };
     static Draw DrawDailies(int dateSeed);
+    static Draw DrawDailies(int dateSeed, const DailyPoolSizes& pools);
 
     std::vector<BlockCard> dailyCards;
     std::vector<BlockCard> extraCards;

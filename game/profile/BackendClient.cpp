@@ -6,11 +6,9 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
-#include "backend/Clock.h"
-#include "backend/Database.h"
-#include "backend/Service.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Debug.h"
 #include "engine/net/Http.h"
@@ -31,15 +29,6 @@ constexpr const char* kTitleHeader = "X-Tollgrove-Title";
 
 bool StartsWith(const std::string& s, const std::string& prefix) {
     return s.compare(0, prefix.size(), prefix) == 0;
-}
-
-std::vector<std::pair<std::string, std::string>> Headers(const BackendCall& call) {
-    std::vector<std::pair<std::string, std::string>> headers = {
-        {"Content-Type", "application/json"}, {"Accept", "application/json"}};
-    if (!call.sessionToken.empty())
-        headers.emplace_back("Authorization", "Bearer " + call.sessionToken);
-    if (!call.titleId.empty()) headers.emplace_back(kTitleHeader, call.titleId);
-    return headers;
 }
 
 // ---- HTTP ----
@@ -63,7 +52,7 @@ private:
         engine::HttpRequest request;
         request.method = call.method;
         request.url = address_ + call.path;
-        request.headers = Headers(call);
+        request.headers = BackendCallHeaders(call);
         request.body = call.body;
         request.timeoutSeconds = timeout;
         return request;
@@ -84,10 +73,9 @@ private:
 
 class EmbeddedTransport final : public BackendTransport {
 public:
-    EmbeddedTransport(backend::Service& service, engine::MainThreadQueue& queue,
-                      std::unique_ptr<backend::Service> owned, std::string description)
-        : owned_(std::move(owned)),
-          service_(service),
+    EmbeddedTransport(std::function<std::unique_ptr<EmbeddedBackend>()> make,
+                      engine::MainThreadQueue& queue, std::string description)
+        : make_(std::move(make)),
           queue_(queue),
           alive_(std::make_shared<int>(0)),
           aliveWeak_(alive_),
@@ -119,14 +107,29 @@ private:
         std::function<void(const BackendReply&)> done;
     };
 
+    // The service, made by the first call that needs it; nullptr once making it has failed.
+    EmbeddedBackend* Service() {
+        std::lock_guard<std::mutex> lock(serviceMutex_);
+        if (!made_) {
+            made_ = true;
+            try {
+                service_ = make_();
+            } catch (const std::exception& e) {
+                failure_ = e.what();
+            }
+            if (!service_ && failure_.empty()) failure_ = "the embedded back end was not made";
+            if (!failure_.empty())
+                queue_.Post([alive = aliveWeak_, reason = failure_] {
+                    if (alive.lock()) Debug::LogError(reason);
+                });
+        }
+        return service_.get();
+    }
+
     BackendReply Serve(const BackendCall& call) {
-        backend::Request request;
-        request.method = call.method;
-        request.path = call.path;
-        for (const auto& [name, value] : Headers(call)) request.headers[name] = value;
-        request.body = call.body;
-        const backend::Response response = service_.Handle(request);
-        return {response.status, response.body, {}};
+        EmbeddedBackend* service = Service();
+        if (!service) return {0, {}, failure_};
+        return service->Handle(call);
     }
 
     void Work() {
@@ -146,12 +149,15 @@ private:
         }
     }
 
-    std::unique_ptr<backend::Service> owned_;
-    backend::Service& service_;
+    std::function<std::unique_ptr<EmbeddedBackend>()> make_;
     engine::MainThreadQueue& queue_;
     std::shared_ptr<int> alive_;
     const std::weak_ptr<int> aliveWeak_;
     std::string description_;
+    std::mutex serviceMutex_;  // held while the service is made
+    bool made_ = false;
+    std::unique_ptr<EmbeddedBackend> service_;
+    std::string failure_;  // why the service could not be made
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> jobs_;
@@ -180,11 +186,6 @@ private:
     engine::MainThreadQueue& queue_;
     std::shared_ptr<int> alive_;
 };
-
-const backend::Clock& WallClock() {
-    static const backend::SystemClock clock;
-    return clock;
-}
 
 }  // namespace
 
@@ -273,33 +274,19 @@ std::unique_ptr<BackendTransport> MakeHttpTransport(const std::string& address,
     return std::make_unique<HttpTransport>(address, queue);
 }
 
-std::unique_ptr<BackendTransport> MakeEmbeddedTransport(backend::Service& service,
-                                                        engine::MainThreadQueue& queue,
-                                                        std::unique_ptr<backend::Service> owned) {
-    return std::make_unique<EmbeddedTransport>(service, queue, std::move(owned), "embedded");
+std::vector<std::pair<std::string, std::string>> BackendCallHeaders(const BackendCall& call) {
+    std::vector<std::pair<std::string, std::string>> headers = {
+        {"Content-Type", "application/json"}, {"Accept", "application/json"}};
+    if (!call.sessionToken.empty())
+        headers.emplace_back("Authorization", "Bearer " + call.sessionToken);
+    if (!call.titleId.empty()) headers.emplace_back(kTitleHeader, call.titleId);
+    return headers;
 }
 
-std::unique_ptr<BackendTransport> MakeEmbeddedTransport(const fs::path& databaseFile,
-                                                        engine::MainThreadQueue& queue) {
-    try {
-        backend::DatabaseOptions options;
-        options.poolSize = 2;
-        backend::ServiceConfig config;
-        // One player on one machine: one hash at a time keeps the memory at 64 MiB.
-        config.maxParallelHashes = 1;
-        config.log = [](const std::string& line) { Debug::LogError("Embedded back end: " + line); };
-        auto service = std::make_unique<backend::Service>(
-            backend::OpenDatabase("sqlite:" + databaseFile.string(), options), WallClock(),
-            std::move(config));
-        backend::Service& borrowed = *service;
-        return std::make_unique<EmbeddedTransport>(borrowed, queue, std::move(service),
-                                                   "embedded (" + databaseFile.string() + ")");
-    } catch (const std::exception& e) {
-        const std::string reason =
-            "the embedded back end cannot open \"" + databaseFile.string() + "\": " + e.what();
-        Debug::LogError(reason);
-        return MakeUnreachableTransport(reason, queue);
-    }
+std::unique_ptr<BackendTransport> MakeEmbeddedTransport(
+    std::function<std::unique_ptr<EmbeddedBackend>()> make, engine::MainThreadQueue& queue,
+    std::string description) {
+    return std::make_unique<EmbeddedTransport>(std::move(make), queue, std::move(description));
 }
 
 std::unique_ptr<BackendTransport> MakeUnreachableTransport(std::string reason,
@@ -307,15 +294,10 @@ std::unique_ptr<BackendTransport> MakeUnreachableTransport(std::string reason,
     return std::make_unique<UnreachableTransport>(std::move(reason), queue);
 }
 
-BackendTransportMaker& BackendTransportOverride() {
-    static BackendTransportMaker maker;
-    return maker;
-}
-
 std::unique_ptr<BackendTransport> MakeTransport(const BackendSettings& settings,
                                                 const fs::path& dataFolder,
-                                                engine::MainThreadQueue& queue) {
-    if (BackendTransportOverride()) return BackendTransportOverride()(queue);
+                                                engine::MainThreadQueue& queue,
+                                                const EmbeddedBackendMaker& embedded) {
     switch (settings.kind) {
         case BackendSettings::Kind::kHttp:
             return MakeHttpTransport(settings.address, queue);
@@ -324,7 +306,19 @@ std::unique_ptr<BackendTransport> MakeTransport(const BackendSettings& settings,
         case BackendSettings::Kind::kEmbedded:
             break;
     }
-    return MakeEmbeddedTransport(dataFolder / BackendSettings::kEmbeddedDatabaseName, queue);
+    if (!embedded)
+        return MakeUnreachableTransport("this program has no embedded back end", queue);
+    const fs::path file = dataFolder / BackendSettings::kEmbeddedDatabaseName;
+    return MakeEmbeddedTransport(
+        [embedded, file]() -> std::unique_ptr<EmbeddedBackend> {
+            try {
+                return embedded(file);
+            } catch (const std::exception& e) {
+                throw std::runtime_error("the embedded back end cannot open \"" + file.string() +
+                                         "\": " + e.what());
+            }
+        },
+        queue, "embedded (" + file.string() + ")");
 }
 
 // ---- the error report ----

@@ -9,11 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-namespace backend {
-class Service;
-}
 namespace engine {
 class MainThreadQueue;
 }
@@ -75,15 +73,28 @@ public:
 // Over HTTP, to a running tollgrove-backend.
 std::unique_ptr<BackendTransport> MakeHttpTransport(const std::string& address,
                                                     engine::MainThreadQueue& queue);
+
+// The back-end service run in this process. The game does not link the back end: the program
+// (or a test) provides it through an EmbeddedBackendMaker. Handle runs on the embedded
+// transport's worker thread, and on the caller's for SendNow.
+class EmbeddedBackend {
+public:
+    virtual ~EmbeddedBackend() = default;
+    virtual BackendReply Handle(const BackendCall& call) = 0;
+};
+// Makes the embedded service on its database file; throws when the file cannot be used.
+using EmbeddedBackendMaker =
+    std::function<std::unique_ptr<EmbeddedBackend>(const std::filesystem::path& databaseFile)>;
+// The headers a call carries (content type, session, title), as the service reads them.
+std::vector<std::pair<std::string, std::string>> BackendCallHeaders(const BackendCall& call);
+
 // In this process, on a worker thread so that password hashing never holds up a frame. The
-// service is borrowed (it must outlive the transport) or, through `owned`, kept.
+// service is made by `make` on the first call, not before: a run that never calls the back end
+// (an offline one) pays nothing for it. A service that cannot be made (make throws) fails every
+// call with the reason, which is logged once.
 std::unique_ptr<BackendTransport> MakeEmbeddedTransport(
-    backend::Service& service, engine::MainThreadQueue& queue,
-    std::unique_ptr<backend::Service> owned = {});
-// The embedded service on a SQLite file of its own; a file that cannot be opened gives a
-// transport whose calls all fail with the reason.
-std::unique_ptr<BackendTransport> MakeEmbeddedTransport(const std::filesystem::path& databaseFile,
-                                                        engine::MainThreadQueue& queue);
+    std::function<std::unique_ptr<EmbeddedBackend>()> make, engine::MainThreadQueue& queue,
+    std::string description = "embedded");
 // Every call fails with `reason`, as an unreachable back end would.
 std::unique_ptr<BackendTransport> MakeUnreachableTransport(std::string reason,
                                                            engine::MainThreadQueue& queue);
@@ -165,13 +176,13 @@ private:
     std::shared_ptr<int> alive_;  // answers check it, so none runs for a destroyed client
 };
 
-// The transport a controller uses in place of the one its settings make; tests put one here.
-// Empty: the settings decide.
+// The transport a controller uses in place of the one its settings make (tests make one).
 using BackendTransportMaker =
     std::function<std::unique_ptr<BackendTransport>(engine::MainThreadQueue& queue)>;
-BackendTransportMaker& BackendTransportOverride();
 
-// The transport the settings ask for.
+// The transport the settings ask for. The embedded back end is the one `embedded` makes on the
+// data folder's file; a program without one gets a transport whose calls all fail.
 std::unique_ptr<BackendTransport> MakeTransport(const BackendSettings& settings,
                                                 const std::filesystem::path& dataFolder,
-                                                engine::MainThreadQueue& queue);
+                                                engine::MainThreadQueue& queue,
+                                                const EmbeddedBackendMaker& embedded);

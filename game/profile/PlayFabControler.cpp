@@ -4,6 +4,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/net/MainThreadQueue.h"
+#include "game/GameOptions.h"
 #include "game/menus/ScrollBarFix.h"
 #include "game/menus/TitleMechanics.h"
 #include "game/profile/CredentialStore.h"
@@ -30,11 +32,6 @@ fs::path SettingsFolder() {
 
 }  // namespace
 
-std::optional<BackendSettings>& PlayFabControler::SettingsOverride() {
-    static std::optional<BackendSettings> settings;
-    return settings;
-}
-
 PlayFabControler::PlayFabControler() = default;
 PlayFabControler::~PlayFabControler() = default;
 
@@ -45,8 +42,9 @@ void PlayFabControler::Awake() {
     }
     PFC = this;
     DontDestroyOnLoad(gameObject());
-    settings_ = SettingsOverride() ? *SettingsOverride()
-                                   : BackendSettings::FromConfiguration(SettingsFolder());
+    const GameOptions& options = GameOptions::Running();
+    settings_ = options.backendSettings ? *options.backendSettings
+                                        : BackendSettings::FromConfiguration(SettingsFolder());
     Connect();
 }
 
@@ -60,9 +58,13 @@ void PlayFabControler::OnDestroy() {
 }
 
 void PlayFabControler::Connect() {
+    const GameOptions& options = GameOptions::Running();
+    MainThreadQueue& queue = Engine::Get().mainThread();
     client_ = std::make_unique<BackendClient>(
-        MakeTransport(settings_, Application::persistentDataPath(), Engine::Get().mainThread()),
-        Engine::Get().mainThread());
+        options.backendTransport ? options.backendTransport(queue)
+                                 : MakeTransport(settings_, Application::persistentDataPath(),
+                                                 queue, options.embeddedBackend),
+        queue);
 }
 
 void PlayFabControler::UseBackend(const BackendSettings& settings) {

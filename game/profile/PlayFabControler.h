@@ -50,9 +50,6 @@ public:
     // This installation's device identifier (the engine's, when the program set one).
     const std::string& DeviceId();
 
-    // The back end the next controller made uses instead of the configured one.
-    static std::optional<BackendSettings>& SettingsOverride();
-
 private:
     void Connect();
     void LoginWithDevice();

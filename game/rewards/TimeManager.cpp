@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/net/Http.h"
 #include "engine/net/Reachability.h"
+#include "game/GameOptions.h"
 
 using namespace engine;
 
@@ -94,13 +95,11 @@ int ZoneOffsetAt(long long utcSeconds) {
 
 }  // namespace
 
-std::string& TimeManager::SourceAddress() {
-    static std::string address = [] {
-        const char* fromEnvironment = std::getenv("TOLLGROVE_TIME_SOURCE");
-        return std::string(fromEnvironment && *fromEnvironment ? fromEnvironment
-                                                               : kDefaultTimeSource);
-    }();
-    return address;
+std::string TimeManager::SourceAddress() {
+    const std::string& configured = GameOptions::Running().timeSourceAddress;
+    if (!configured.empty()) return configured;
+    const char* fromEnvironment = std::getenv("TOLLGROVE_TIME_SOURCE");
+    return fromEnvironment && *fromEnvironment ? fromEnvironment : kDefaultTimeSource;
 }
 
 LocalDateTime TimeManager::DeviceNow() {

@@ -44,9 +44,9 @@ public:
     bool requestInFlight() const { return inFlight_ > 0; }
 
     // ---- The time source's settings and the device clock ----
-    // The address asked for the time; by default the environment's TOLLGROVE_TIME_SOURCE, else
-    // a well-known public site answering plain HTTP.
-    static std::string& SourceAddress();
+    // The address asked for the time: the running game's option, else the environment's
+    // TOLLGROVE_TIME_SOURCE, else a well-known public site answering plain HTTP.
+    static std::string SourceAddress();
     // The device's local time now: the machine's clock, or the one set here, which then runs on
     // with game time.
     static LocalDateTime DeviceNow();

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/ScriptDriver.h"
 #include "engine/render/Particles.h"
+#include "game/GameOptions.h"
 #include "game/board/CreateBoard.h"
 #include "game/board/LevelManager.h"
 #include "game/scenes/GameSceneContent.h"
@@ -187,7 +188,9 @@ void AddBoardDriverCommands(ScriptDriver& driver) {
                       });
     driver.AddCommand("level", "level FILE", [](const std::vector<std::string>& a, std::string& msg) {
         if (a.size() != 1) return msg = "usage: level FILE", DriverResult::BadCommand;
-        game_scene::NextLevelOverride() = a[0];
+        GameOptions* options = GameOptions::Current();
+        if (!options) return msg = "level: no game runs to play it", DriverResult::BadCommand;
+        options->levelFile = a[0];
         return DriverResult::Ok;
     });
     driver.AddCommand("pinch", "pinch AX,AY BX,BY AX2,AY2 BX2,BY2 FRAMES",

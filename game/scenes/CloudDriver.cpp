@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/ScriptDriver.h"
+#include "game/GameOptions.h"
 #include "game/profile/GameDataControl.h"
 #include "game/profile/PlayFabControler.h"
 #include "game/profile/PlayfabMenus.h"
@@ -72,7 +73,8 @@ void AddCloudDriverCommands(ScriptDriver& driver) {
                               settings->titleId = pfc->backendSettings().titleId;
                               pfc->UseBackend(*settings);
                           }
-                          PlayFabControler::SettingsOverride() = *settings;
+                          if (GameOptions* options = GameOptions::Current())
+                              options->backendSettings = *settings;
                           driver.RunFrames(1);
                           return DriverResult::Ok;
                       });

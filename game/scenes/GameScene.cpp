@@ -12,7 +12,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Particles.h"
 #include "engine/ui/Animator.h"
+#include "game/GameOptions.h"
 #include "game/board/CreateBoard.h"
+#include "game/menus/DailyPools.h"
 #include "game/board/LevelManager.h"
 #include "game/board/ScreenShake.h"
 #include "game/profile/GameDataControl.h"
@@ -42,11 +44,6 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 namespace game_scene {
-
-std::optional<fs::path>& NextLevelOverride() {
-    static std::optional<fs::path> next;
-    return next;
-}
 
 namespace {
 
@@ -308,8 +305,11 @@ void FillLevelCatalogue(CreateBoard& board, const fs::path& levelsDir) {
         board.all_levels.push_back({FilesIn(levelsDir / "campaign" / folder, "level_",
                                             LevelManager::LevelsInBlock(0, b), 2, 1)});
     }
-    board.daily_easy_levels = FilesIn(levelsDir / "daily_easy", "", 530, 4, 0);
-    board.daily_hard_levels = FilesIn(levelsDir / "daily_hard", "", 872, 4, 0);
+    // The daily pools hold every image the content has in a row (the daily draw counts the same).
+    board.daily_easy_levels =
+        FilesIn(levelsDir / "daily_easy", "", DailyPoolSizes::kMostImages, 4, 0);
+    board.daily_hard_levels =
+        FilesIn(levelsDir / "daily_hard", "", DailyPoolSizes::kMostImages, 4, 0);
     board.extra_levels = {{FilesIn(levelsDir / "extra", "level_", 20, 2, 1)}};
 }
 
@@ -365,7 +365,7 @@ void BuildGameScene() {
     board->pinchZoom = zoom;
     FillLevelCatalogue(*board, content / "levels");
     FillColorMappings(*board, content / "levels" / "palette.csv");
-    board->levelOverride = NextLevelOverride();
+    board->levelOverride = GameOptions::Running().levelFile;
 
     GameObject::Create(kTouchRouter)->AddComponent<RayCastForSquares>();
     BuildGameInterface(*board);

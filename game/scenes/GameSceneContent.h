@@ -66,7 +66,4 @@ enum SquareChild {
     kBounceChild = 8,   // the animated part that bounces
 };
 
-// A designer's test play: the next board is built from this image instead of the catalogue.
-std::optional<std::filesystem::path>& NextLevelOverride();
-
 }  // namespace game_scene

@@ -17,14 +17,13 @@
 
 using namespace engine;
 
-void RegisterGameScenes(Engine& engine, const GameOptions& options) {
+void RegisterGameScenes(Engine& engine, const GameOptions&) {
     engine.RegisterScene(start_scene::kSceneName, start_scene::kBuildIndex,
                          start_scene::BuildStartScene);
     engine.RegisterScene(menu_scene::kSceneName, menu_scene::kBuildIndex,
                          menu_scene::BuildMenuScene);
     engine.RegisterScene(game_scene::kSceneName, game_scene::kBuildIndex,
                          game_scene::BuildGameScene);
-    if (options.levelFile) game_scene::NextLevelOverride() = *options.levelFile;
 }
 
 void AddSceneDriverCommands(ScriptDriver& driver, const GameOptions&) {

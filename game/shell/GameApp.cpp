@@ -22,6 +22,7 @@ using namespace engine;
 
 GameApp::GameApp(Engine& engine, GameOptions options) : engine_(engine), options_(std::move(options)) {
     if (options_.contentDir.empty()) options_.contentDir = DefaultContentDir();
+    GameOptions::Use(&options_);
     DataPaths paths = DataPaths::Resolve(options_.dataDir);
     paths.CreateDirectories();
     Application::settings().persistentDataPath = paths.dataDir.string();
@@ -42,6 +43,7 @@ GameApp::GameApp(Engine& engine, GameOptions options) : engine_(engine), options
 GameApp::~GameApp() {
     if (prefs_) prefs_->SaveIfChanged();
     PlayerPrefs::Use(nullptr);
+    if (GameOptions::Current() == &options_) GameOptions::Use(nullptr);
 }
 
 // The data folder of the install prefix the build was configured for (cmake/Install.cmake).

@@ -6,19 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "game/GameOptions.h"
+
 namespace engine {
 class Engine;
 class PrefsStore;
 class ScriptDriver;
 }  // namespace engine
-
-struct GameOptions {
-    std::optional<std::filesystem::path> dataDir;  // --data-dir
-    std::optional<int> seed;                       // --seed
-    bool offline = false;                          // --offline
-    std::optional<std::filesystem::path> levelFile;  // --level: play this image
-    std::filesystem::path contentDir;              // shipped content
-};
 
 class GameApp {
 public:
@@ -29,6 +23,7 @@ public:
     void Start();
     void AddDriverCommands(engine::ScriptDriver& driver);
     const GameOptions& options() const { return options_; }
+    GameOptions& options() { return options_; }
 
     // Where shipped content lives when no option says otherwise: beside the program in an
     // installed tree (../share/tollgrove/content), else the source tree a build was made from,

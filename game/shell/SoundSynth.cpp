@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -415,18 +417,71 @@ const std::vector<Recipe>& Recipes() {
     return recipes;
 }
 
+// The long clips: the two music tracks. Their samples are made when a mixer first reads them,
+// or ahead of that on threads of their own (MakeInBackground).
+bool IsLong(const std::string& name) {
+    return name == "Music1" || name == "Music2";
+}
+
+Buffer MakeSamples(const std::string& name) {
+    for (const Recipe& r : Recipes())
+        if (name == r.name) return r.make();
+    return {};
+}
+
+// The clips handed out so far, and the long clips' samples being made ahead. Clip may be asked
+// from any thread, so the table is guarded.
+struct Made {
+    std::mutex mutex;
+    std::map<std::string, engine::AudioClipRef> clips;
+    std::map<std::string, std::shared_future<Buffer>> ahead;
+};
+
+Made& Table() {
+    // The recipes are made first so that they outlive the table, whose samples still being made
+    // at exit are waited for when it is destroyed.
+    Recipes();
+    static Made made;
+    return made;
+}
+
+// A long clip's samples: the ones made ahead, else made now.
+Buffer LongSamples(const std::string& name) {
+    Made& made = Table();
+    std::shared_future<Buffer> ahead;
+    {
+        std::lock_guard<std::mutex> lock(made.mutex);
+        if (auto it = made.ahead.find(name); it != made.ahead.end()) ahead = it->second;
+    }
+    return ahead.valid() ? ahead.get() : MakeSamples(name);
+}
+
 }  // namespace
 
-engine::AudioClipRef SoundSynth::Clip(const std::string& name) {
-    static std::map<std::string, engine::AudioClipRef> made;
-    if (auto it = made.find(name); it != made.end()) return it->second;
-    for (const Recipe& r : Recipes()) {
-        if (name != r.name) continue;
-        auto clip = engine::AudioClip::Create(name, kSampleRate, r.make());
-        made[name] = clip;
-        return clip;
+void SoundSynth::MakeInBackground() {
+    Made& made = Table();
+    std::lock_guard<std::mutex> lock(made.mutex);
+    for (const char* name : {"Music1", "Music2"}) {
+        if (made.ahead.count(name)) continue;
+        made.ahead[name] =
+            std::async(std::launch::async, [n = std::string(name)] { return MakeSamples(n); })
+                .share();
     }
-    return nullptr;
+}
+
+engine::AudioClipRef SoundSynth::Clip(const std::string& name) {
+    Made& made = Table();
+    std::lock_guard<std::mutex> lock(made.mutex);
+    if (auto it = made.clips.find(name); it != made.clips.end()) return it->second;
+    bool known = false;
+    for (const Recipe& r : Recipes()) known = known || name == r.name;
+    if (!known) return nullptr;
+    engine::AudioClipRef clip =
+        IsLong(name) ? engine::AudioClip::CreateDeferred(name, kSampleRate,
+                                                         [name] { return LongSamples(name); })
+                     : engine::AudioClip::Create(name, kSampleRate, MakeSamples(name));
+    made.clips[name] = clip;
+    return clip;
 }
 
 std::vector<std::string> SoundSynth::Names() {

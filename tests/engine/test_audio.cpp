@@ -1,6 +1,10 @@
 // Audio sources on the recording mixer: restarts, overlapping one-shots, stop, loop, mute, volume.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullMixer.h"
 #include "engine/core/Debug.h"
@@ -35,6 +39,24 @@ protected:
 TEST(AudioClip, LengthIsSamplesOverRate) {
     EXPECT_FLOAT_EQ(Clip("a", 1.5f)->length(), 1.5f);
     EXPECT_EQ(AudioClip::Create("silent", 0, {0.1f, 0.2f})->length(), 0);
+}
+
+TEST(AudioClip, ADeferredClipMakesItsSamplesOnceWhenFirstReadFromAnyThread) {
+    std::atomic<int> makes{0};
+    auto clip = AudioClip::CreateDeferred("long", 4, [&makes] {
+        ++makes;
+        return std::vector<float>{0.5f, -0.5f, 0.25f, 0, 1, 1, 1, 1};
+    });
+    EXPECT_EQ(clip->name(), "long");
+    EXPECT_EQ(makes, 0) << "nothing is made before it is read";
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 4; ++i)
+        readers.emplace_back([&clip] { EXPECT_EQ(clip->sampleCount(), 8); });
+    for (std::thread& t : readers) t.join();
+    EXPECT_EQ(makes, 1);
+    EXPECT_FLOAT_EQ(clip->length(), 2.0f);
+    EXPECT_EQ(clip->samples()[1], -0.5f);
+    EXPECT_EQ(makes, 1);
 }
 
 TEST_F(AudioTest, PlayRestartsTheSourcesOneVoice) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -375,6 +376,58 @@ TEST(ShippedArt, EveryKeyTheGameNamesHasADrawing) {
         std::string error;
         EXPECT_TRUE(art.Resolve(key, &error)) << key << ": " << error;
     }
+}
+
+// The root tag's attributes as a pattern search reads them: the reference the scan must equal.
+std::optional<std::string> PatternAttribute(const std::string& svg, const std::string& name) {
+    size_t root = svg.find("<svg");
+    if (root == std::string::npos) return std::nullopt;
+    size_t end = svg.find('>', root);
+    std::string tag = svg.substr(root, end == std::string::npos ? std::string::npos : end - root);
+    std::smatch m;
+    if (!std::regex_search(tag, m, std::regex("\\s" + name + "\\s*=\\s*\"([^\"]*)\"")))
+        return std::nullopt;
+    return m[1].str();
+}
+
+TEST(SvgRootAttribute, ReadsTheRootTagOnlyAndOnlyWholeQuotedNames) {
+    struct Case {
+        const char* svg;
+        const char* name;
+        std::optional<std::string> value;
+    };
+    const Case cases[] = {
+        {R"(<svg width="10" height="20">)", "height", "20"},
+        {"<svg\twidth = \"3\"\n>", "width", "3"},
+        {R"(<svg stroke-width="2" width="5">)", "width", "5"},  // "-width" is another name
+        {R"(<svg viewBox="0 0 4 4"><rect width="9"/></svg>)", "width", std::nullopt},
+        {R"(<svg width=10 width="11">)", "width", "11"},  // unquoted values are passed over
+        {R"(<svg width="">)", "width", ""},
+        {R"(<svg width="12)", "width", std::nullopt},  // no closing quote
+        {R"(<svg data-slice="1 2 3 4" data-frame="0 0 1 1">)", "data-frame", "0 0 1 1"},
+        {R"(<rect width="1"/>)", "width", std::nullopt},  // no root element
+        {R"(<svg width="1">)", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SvgRootAttribute(c.svg, c.name), c.value) << c.svg << " / " << c.name;
+        if (*c.name) {
+            EXPECT_EQ(SvgRootAttribute(c.svg, c.name), PatternAttribute(c.svg, c.name));
+        }
+    }
+}
+
+TEST(SvgRootAttribute, EveryShippedDrawingReadsAsThePatternReadsIt) {
+    int drawings = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(kArt)) {
+        if (entry.path().extension() != ".svg") continue;
+        std::ifstream in(entry.path());
+        const std::string svg{std::istreambuf_iterator<char>(in), {}};
+        for (const char* name : {"width", "height", "viewBox", "data-slice", "data-frame"})
+            EXPECT_EQ(SvgRootAttribute(svg, name), PatternAttribute(svg, name))
+                << entry.path() << " / " << name;
+        ++drawings;
+    }
+    EXPECT_GT(drawings, 20);
 }
 
 TEST(SvgRaster, KeepsTheDrawingsProportionsAndRefusesWhatIsNotSvg) {

@@ -263,6 +263,51 @@ TEST_F(OffscreenCanvas, ATurnedPictureTurnsAboutItsPivot) {
     EXPECT_TRUE(Near(Px(turned, 100, 160), {255, 0, 0, 255}));
 }
 
+TEST_F(OffscreenCanvas, AStillTurnedPictureIsCopiedFromItsKeptTurnWithTheSamePixels) {
+    // Half see-through glass with an opaque bar: the turned pixels carry their own alpha.
+    std::ofstream(art_ / "drawings/glass.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
+           R"(<rect width="10" height="10" fill="#40ff80" fill-opacity="0.45"/>)"
+           R"(<rect x="2" y="4" width="6" height="2" fill="#ff2000"/></svg>)";
+    Box({0, 0, 1080, 1920}, {0.2f, 0.6f, 0.9f, 1});  // something to blend over
+    GameObject* o = GameObject::Create("wheel", &canvas_->transform());
+    RectTransform* rt = RectTransform::Of(*o);
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetPivot({0.3f, 0.6f});
+    rt->SetSizeDelta({700, 410});
+    rt->SetAnchoredPosition({13, -7});
+    auto* image = o->AddComponent<UIImage>();
+    image->sprite = Sprite::Square("themes/meadow/glass");
+    image->color = {1, 0.8f, 0.5f, 0.6f};  // tinted and see-through: the copy blends
+    image->raycastTarget = false;
+    o->transform().localEulerAngles.z = 33;
+    const SdlRenderer& renderer = *platform_.renderer();
+
+    const Image turned = platform_.CaptureNow();
+    EXPECT_EQ(renderer.turnedCopiesKept(), 0u) << "the first frame turns it";
+    for (int frame = 0; frame < 3; ++frame) {
+        const Image kept = platform_.CaptureNow();
+        EXPECT_EQ(renderer.turnedCopiesKept(), 1u) << frame;
+        EXPECT_EQ(kept.rgba(), turned.rgba()) << frame;
+    }
+    // A turning picture is turned every frame, and shows its new angle.
+    for (float angle : {34.0f, 35.0f}) {
+        o->transform().localEulerAngles.z = angle;
+        const Image moved = platform_.CaptureNow();
+        EXPECT_EQ(renderer.turnedCopiesKept(), 0u) << angle;
+        EXPECT_NE(moved.rgba(), turned.rgba()) << angle;
+    }
+    // A new tint on a kept turn is the tint a turn would give.
+    image->color = {0.4f, 1, 1, 0.9f};
+    const Image retinted = platform_.CaptureNow();
+    EXPECT_EQ(renderer.turnedCopiesKept(), 1u);
+    o->transform().localEulerAngles.z = 36;
+    platform_.CaptureNow();
+    o->transform().localEulerAngles.z = 35;
+    EXPECT_EQ(platform_.CaptureNow().rgba(), retinted.rgba());
+    EXPECT_EQ(renderer.turnedCopiesKept(), 0u);
+}
+
 TEST_F(OffscreenCanvas, ASlicedPictureKeepsItsBordersWhenStretched) {
     // A red frame 20 units wide around a blue middle, its frame kept when stretched.
     fs::create_directories(art_ / "ui");

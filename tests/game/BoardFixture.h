@@ -85,7 +85,6 @@ protected:
         driver.reset();
         app.reset();
         engine.reset();
-        game_scene::NextLevelOverride().reset();
         std::filesystem::remove_all(dir);
     }
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 namespace engine::sdl {
 
@@ -50,18 +50,31 @@ bool ParseBox(const std::string& text, float box[4]) {
     return box[2] > 0 && box[3] > 0;
 }
 
-std::optional<std::string> RootAttribute(const std::string& svg, const std::string& name) {
-    size_t root = svg.find("<svg");
-    if (root == std::string::npos) return std::nullopt;
-    size_t end = svg.find('>', root);
-    std::string tag = svg.substr(root, end == std::string::npos ? std::string::npos : end - root);
-    std::regex re("\\s" + name + "\\s*=\\s*\"([^\"]*)\"");
-    std::smatch m;
-    if (!std::regex_search(tag, m, re)) return std::nullopt;
-    return m[1].str();
-}
-
 }  // namespace
+
+std::optional<std::string> SvgRootAttribute(const std::string& svg, const std::string& name) {
+    size_t root = svg.find("<svg");
+    if (root == std::string::npos || name.empty()) return std::nullopt;
+    size_t end = svg.find('>', root);
+    const std::string_view tag = std::string_view(svg).substr(
+        root, end == std::string::npos ? std::string::npos : end - root);
+    auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    // Scanned by hand: this runs for every drawing loaded, and a pattern compiled each time
+    // cost more than the rest of the lookup.
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || !space(tag[at - 1])) continue;
+        size_t i = at + name.size();
+        while (i < tag.size() && space(tag[i])) ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && space(tag[i])) ++i;
+        if (i >= tag.size() || tag[i] != '"') continue;
+        const size_t close = tag.find('"', i + 1);
+        if (close == std::string_view::npos) continue;
+        return std::string(tag.substr(i + 1, close - i - 1));
+    }
+    return std::nullopt;
+}
 
 ArtLibrary::ArtLibrary(fs::path artDir) : artDir_(std::move(artDir)) {}
 
@@ -271,8 +284,8 @@ bool ArtLibrary::FillColours(std::string& svg, const ArtPalette& palette, std::s
 
 ArtSlice ArtLibrary::SliceOf(const std::string& svg) {
     float view[4], border[4];
-    auto viewText = RootAttribute(svg, "viewBox");
-    auto sliceText = RootAttribute(svg, "data-slice");
+    auto viewText = SvgRootAttribute(svg, "viewBox");
+    auto sliceText = SvgRootAttribute(svg, "data-slice");
     if (!viewText || !sliceText || !ParseBox(*viewText, view)) return {};
     std::string t = *sliceText;
     std::replace(t.begin(), t.end(), ',', ' ');
@@ -285,8 +298,8 @@ ArtSlice ArtLibrary::SliceOf(const std::string& svg) {
 
 ArtBleed ArtLibrary::BleedOf(const std::string& svg) {
     float view[4], frame[4];
-    auto viewText = RootAttribute(svg, "viewBox");
-    auto frameText = RootAttribute(svg, "data-frame");
+    auto viewText = SvgRootAttribute(svg, "viewBox");
+    auto frameText = SvgRootAttribute(svg, "data-frame");
     if (!viewText || !frameText || !ParseBox(*viewText, view) || !ParseBox(*frameText, frame))
         return {};
     // SVG's y grows downwards: the top margin is between the view's top and the frame's top.
@@ -323,7 +336,7 @@ std::optional<ArtDrawing> ArtLibrary::Resolve(const std::string& requested,
     drawing.bleed = BleedOf(drawing.svg);
     drawing.slice = SliceOf(drawing.svg);
     float view[4];
-    if (auto viewText = RootAttribute(drawing.svg, "viewBox");
+    if (auto viewText = SvgRootAttribute(drawing.svg, "viewBox");
         viewText && ParseBox(*viewText, view)) {
         drawing.width = view[2];
         drawing.height = view[3];

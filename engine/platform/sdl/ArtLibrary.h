@@ -41,6 +41,10 @@ struct ArtPalette {
     std::map<std::string, std::string> colours;
 };
 
+// The value of an attribute of a drawing's root <svg> element, as written between its double
+// quotes: the first `name="..."` that follows white space in the root tag; nothing when none does.
+std::optional<std::string> SvgRootAttribute(const std::string& svg, const std::string& name);
+
 // The art folder's layout (content/art/README.md says the same for artists):
 //   themes/<theme>/<piece>  -> themes/<theme>/<piece>.svg if the theme draws it itself,
 //                              else drawings/<piece>.svg; coloured by palettes/<theme>.palette

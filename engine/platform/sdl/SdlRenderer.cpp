@@ -121,11 +121,16 @@ SDL_FRect CanvasRectToTarget(const Rect& r, float scale, Vector2 offset, int tar
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const ArtLibrary& art)
-    : renderer_(renderer), textures_(renderer, art), fonts_(std::make_unique<FontLibrary>()) {}
+    : renderer_(renderer), textures_(renderer, art), fonts_(std::make_unique<FontLibrary>()) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, e] : texts_) SDL_DestroyTexture(e.texture);
     for (auto& [key, e] : solids_) SDL_DestroyTexture(e.texture);
+    for (TurnedPicture& t : turned_)
+        if (t.picture) SDL_DestroyTexture(t.picture);
     if (saved_) SDL_DestroyTexture(saved_);
 }
 
@@ -220,6 +225,7 @@ void SdlRenderer::SubmitWorld(int width, int height, Color background) {
 void SdlRenderer::DrawFrame(int width, int height) {
     ++frame_;
     clearLeftOut_ = false;
+    turnedKept_ = 0;
     shown_.clear();
     canvasGlows_.clear();
     targetWidth_ = width;
@@ -233,6 +239,7 @@ void SdlRenderer::DrawFrame(int width, int height) {
     DrawCanvases(width, height);
     ClearNow();  // nothing was drawn over it
     SDL_RenderSetClipRect(renderer_, nullptr);
+    DropUnusedTurned();
     for (auto it = firstSeen_.begin(); it != firstSeen_.end();)
         it = shown_.count(it->first) ? std::next(it) : firstSeen_.erase(it);
 
@@ -565,7 +572,100 @@ void SdlRenderer::DrawPicture(const UIImage& image, const SDL_FRect& whole, Colo
     const SDL_FRect point = CanvasRectToTarget({r.x + p.x * r.width, r.y + p.y * r.height, 0, 0},
                                                scale, offset, height);
     SDL_FPoint centre{point.x - dst.x, point.y - dst.y};
-    SDL_RenderCopyExF(renderer_, tex.texture, nullptr, &dst, -turn, &centre, SDL_FLIP_NONE);
+    CopyTurned(tex.texture, dst, -turn, centre, color);
+}
+
+void SdlRenderer::CopyTurned(SDL_Texture* source, const SDL_FRect& dst, double angle,
+                             const SDL_FPoint& centre, Color color) {
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    if (!software_ || scaleX != 1 || scaleY != 1 || SDL_GetRenderTarget(renderer_)) {
+        SDL_RenderCopyExF(renderer_, source, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+        return;
+    }
+    auto same = [&](const TurnedPicture& t) {
+        return t.source == source && t.generation == textures_.generation() && t.dst.x == dst.x &&
+               t.dst.y == dst.y && t.dst.w == dst.w && t.dst.h == dst.h && t.angle == angle &&
+               t.centre.x == centre.x && t.centre.y == centre.y && t.width == targetWidth_ &&
+               t.height == targetHeight_;
+    };
+    auto it = std::find_if(turned_.begin(), turned_.end(), same);
+    if (it == turned_.end()) {
+        turned_.push_back({source, textures_.generation(), dst, angle, centre, targetWidth_,
+                           targetHeight_, nullptr, {}, frame_});
+        SDL_RenderCopyExF(renderer_, source, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+        return;
+    }
+    TurnedPicture& t = *it;
+    const bool stillSinceLastFrame = t.lastUsed == frame_ - 1;
+    t.lastUsed = frame_;
+    if (!t.picture && stillSinceLastFrame) {
+        // The turn is made once more, untinted and unblended, onto a clear target of the frame's
+        // size: the software renderer then writes the turned pixels as they are (colour and
+        // alpha) and leaves the rest clear, so blending them later with the tint is the copy a
+        // tinted, blended turn makes.
+        SDL_Texture* picture = SDL_CreateTexture(renderer_, kFramePixelFormat,
+                                                 SDL_TEXTUREACCESS_TARGET, t.width, t.height);
+        std::vector<Uint32> pixels(static_cast<size_t>(t.width) * t.height);
+        SDL_Rect clip{};
+        const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+        SDL_RenderGetClipRect(renderer_, &clip);
+        bool made = picture && SDL_SetRenderTarget(renderer_, picture) == 0;
+        if (made) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+            SDL_RenderClear(renderer_);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            Tint(source, Color::white());
+            SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+            made = SDL_RenderCopyExF(renderer_, source, nullptr, &dst, angle, &centre,
+                                     SDL_FLIP_NONE) == 0 &&
+                   SDL_RenderReadPixels(renderer_, nullptr, kFramePixelFormat, pixels.data(),
+                                        t.width * 4) == 0;
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+            Tint(source, color);
+            SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+        }
+        int left = t.width, top = t.height, right = -1, bottom = -1;
+        for (int y = 0; made && y < t.height; ++y) {
+            for (int x = 0; x < t.width; ++x) {
+                if (!pixels[static_cast<size_t>(y) * t.width + x]) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (made) {
+            t.picture = picture;
+            t.area = right < 0 ? SDL_Rect{0, 0, 0, 0}
+                               : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+            SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+        } else if (picture) {
+            SDL_DestroyTexture(picture);
+        }
+    }
+    if (!t.picture) {
+        SDL_RenderCopyExF(renderer_, source, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+        return;
+    }
+    ++turnedKept_;
+    if (t.area.w <= 0) return;  // the turn left nothing on the target
+    Tint(t.picture, color);
+    SDL_RenderCopy(renderer_, t.picture, &t.area, &t.area);
+}
+
+void SdlRenderer::DropUnusedTurned() {
+    for (auto it = turned_.begin(); it != turned_.end();) {
+        if (it->lastUsed == frame_) {
+            ++it;
+            continue;
+        }
+        if (it->picture) SDL_DestroyTexture(it->picture);
+        it = turned_.erase(it);
+    }
 }
 
 void SdlRenderer::DrawSliced(const ArtDrawing& drawing, const std::string& key,

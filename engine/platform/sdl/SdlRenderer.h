@@ -67,6 +67,8 @@ public:
     // Whether the last frame left out clearing the target because its first picture was an
     // opaque copy over all of it.
     bool clearLeftOut() const { return clearLeftOut_; }
+    // How many turned interface pictures the last frame copied from a kept turned picture.
+    std::size_t turnedCopiesKept() const { return turnedKept_; }
 
 private:
     // One copy of a world picture, as the frame asks for it.
@@ -109,6 +111,11 @@ private:
     void DrawRadial(SDL_Texture* texture, const SDL_FRect& dst, Color color, float amount,
                     int origin, bool clockwise);
     SDL_Texture* TextTexture(const std::string& text, TTF_Font* font, int fontKey);
+    // A turned copy of a picture whose tint and blending are set: from the kept turned picture
+    // when this one was drawn the same way in the frame before, else turned now.
+    void CopyTurned(SDL_Texture* source, const SDL_FRect& dst, double angle,
+                    const SDL_FPoint& centre, Color color);
+    void DropUnusedTurned();
 
     SDL_Renderer* renderer_;
     TextureCache textures_;
@@ -137,6 +144,25 @@ private:
         long long lastUsed = 0;
     };
     std::unordered_map<const Text*, TextLayoutEntry> layouts_;
+    // Turned interface pictures (the prize wheel), kept as the software renderer turned them:
+    // turning is the slowest copy it makes, and a still wheel would be turned again every frame.
+    // A picture is kept from its second frame in the same place and angle; a turning wheel is
+    // never kept. The kept pixels are exactly the turned ones, so a kept copy blends onto the
+    // frame exactly as the turned copy would.
+    struct TurnedPicture {
+        SDL_Texture* source = nullptr;
+        unsigned long long generation = 0;  // of the texture cache: a freed source is not matched
+        SDL_FRect dst{};
+        double angle = 0;
+        SDL_FPoint centre{};
+        int width = 0, height = 0;       // the target's size
+        SDL_Texture* picture = nullptr;  // the turned pixels where they land, on a clear target
+        SDL_Rect area{};                 // the part of `picture` they cover
+        long long lastUsed = 0;
+    };
+    std::vector<TurnedPicture> turned_;
+    std::size_t turnedKept_ = 0;
+    bool software_ = false;  // only the software renderer's turned pixels are kept
     long long frame_ = 0;
     SDL_Rect visible_{};  // the target's part the graphic being drawn may reach (its mask)
     bool clearPending_ = false;

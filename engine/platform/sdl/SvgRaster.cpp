@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <regex>
 #include <sstream>
 
 namespace engine::sdl {
@@ -18,13 +17,9 @@ constexpr int kMaxSide = 4096;
 // The root element's width and height when both are plain numbers (or pixels), else its
 // viewBox's: the size the rasteriser calls natural.
 bool NaturalSize(const std::string& svg, double& w, double& h) {
-    size_t root = svg.find("<svg");
-    if (root == std::string::npos) return false;
-    const std::string tag = svg.substr(root, svg.find('>', root) - root);
-    auto attribute = [&](const char* name) -> std::string {
-        const std::regex re(std::string("\\s") + name + "\\s*=\\s*\"([^\"]*)\"");
-        std::smatch m;
-        return std::regex_search(tag, m, re) ? m[1].str() : std::string();
+    if (svg.find("<svg") == std::string::npos) return false;
+    auto attribute = [&](const char* name) {
+        return SvgRootAttribute(svg, name).value_or(std::string());
     };
     auto number = [](const std::string& text, double& out) {
         char* end = nullptr;

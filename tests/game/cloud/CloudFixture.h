@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "apps/common/EmbeddedBackend.h"
 #include "backend/Clock.h"
 #include "backend/Database.h"
 #include "backend/Service.h"
@@ -28,6 +29,7 @@
 #include "engine/platform/headless/ScriptDriver.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GameOptions.h"
 #include "game/localisation/LocalisationSystem.h"
 #include "game/profile/BackendClient.h"
 #include "game/profile/DeviceIdentifier.h"
@@ -79,6 +81,8 @@ protected:
     std::unique_ptr<backend::Service> service;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::PrefsStore> prefs;
+    // What the devices run with: the test's own service, in place of the configured back end.
+    GameOptions options;
     std::string device = "A";  // the device now running: its folder is dir/device-A
     bool withProfileMenu = false;
     int holderBuilds = 0;
@@ -96,20 +100,18 @@ protected:
         ::unsetenv("TOLLGROVE_BACKEND");
         engine::Debug::ClearCaptured();
         engine::Reachability::ForceOffline(false);
-        PlayFabControler::SettingsOverride().reset();
         backend::ServiceConfig config;
         config.passwordCost = backend::PasswordCost::Minimum();
         config.log = [](const std::string&) {};
         service = std::make_unique<backend::Service>(
             backend::OpenDatabase("sqlite:" + (dir / "server.db").string(), {}), clock, config);
-        BackendTransportOverride() = [this](engine::MainThreadQueue& queue) {
-            return MakeEmbeddedTransport(*service, queue);
+        options.embeddedBackend = apps::EmbeddedSqliteBackend();
+        options.backendTransport = [this](engine::MainThreadQueue& queue) {
+            return apps::MakeServiceTransport(*service, queue);
         };
     }
     void TearDown() override {
         Shutdown();
-        BackendTransportOverride() = nullptr;
-        PlayFabControler::SettingsOverride().reset();
         engine::Reachability::ForceOffline(false);
         service.reset();
         fs::remove_all(dir);
@@ -137,6 +139,7 @@ protected:
         prefs =
             std::make_unique<engine::PrefsStore>(DeviceFolder(device) / "config" / "prefs.json");
         engine::PlayerPrefs::Use(prefs.get());
+        GameOptions::Use(&options);
         engine->endOfFrameHooks.push_back([store = prefs.get()] { store->SaveIfChanged(); });
         engine->RegisterScene("Holder", 0, [this] {
             ++holderBuilds;
@@ -151,6 +154,7 @@ protected:
         engine.reset();
         if (prefs) prefs->SaveIfChanged();
         engine::PlayerPrefs::Use(nullptr);
+        GameOptions::Use(nullptr);
         prefs.reset();
     }
     // The next run of the app on the same device, or the first run on another.

@@ -334,7 +334,7 @@ TEST_F(Accounts, ARefusedRecoveryWithoutDetailsMarksTheEmailAndThePassword) {
 class UnknownDetailTransport : public BackendTransport {
 public:
     UnknownDetailTransport(backend::Service& service, engine::MainThreadQueue& queue)
-        : real_(MakeEmbeddedTransport(service, queue)), queue_(queue) {}
+        : real_(apps::MakeServiceTransport(service, queue)), queue_(queue) {}
     void Send(BackendCall call, std::function<void(const BackendReply&)> done) override {
         if (call.path != "/v1/login/email") return real_->Send(std::move(call), std::move(done));
         queue_.Post([done = std::move(done)] { done(Refusal()); });
@@ -356,7 +356,7 @@ private:
 };
 
 TEST_F(Accounts, ARecoveryDetailOfAnotherFieldMarksTheEmailAndThePassword) {
-    BackendTransportOverride() = [this](engine::MainThreadQueue& queue) {
+    options.backendTransport = [this](engine::MainThreadQueue& queue) {
         return std::make_unique<UnknownDetailTransport>(*service, queue);
     };
     Boot();

@@ -47,8 +47,8 @@ TEST_F(BackendConnection, TheGameTalksToARunningServiceOverHttpAndUploadsAsItQui
     backend::HttpServer server(*service, 4);
     const int port = server.Bind("127.0.0.1", 0);
     std::thread serving([&server] { server.Run(); });
-    BackendTransportOverride() = nullptr;
-    PlayFabControler::SettingsOverride() =
+    options.backendTransport = nullptr;
+    options.backendSettings =
         BackendSettings::ParseAddress("http://127.0.0.1:" + std::to_string(port), nullptr);
 
     Boot();
@@ -68,7 +68,7 @@ TEST_F(BackendConnection, TheGameTalksToARunningServiceOverHttpAndUploadsAsItQui
 }
 
 TEST_F(BackendConnection, TheDriverSwitchesTheBackEndAndLogsInAgain) {
-    BackendTransportOverride() = nullptr;  // the settings decide
+    options.backendTransport = nullptr;  // the settings decide
     Boot();
     MustRun("backend off");
     LoadHolder();

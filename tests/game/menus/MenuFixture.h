@@ -111,9 +111,8 @@ protected:
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine::Debug::ClearCaptured();
-        StartGame();
         server = std::make_unique<TimeServer>();
-        TimeManager::SourceAddress() = server->Url();
+        StartGame();
         TimeManager::SetDeviceZoneOffset(0);
         TimeManager::SetDeviceClock({2026, 12, 17, 9, 0, 0});
         // Most tests start past the main-menu tutorial; its own tests turn it back on.
@@ -137,6 +136,7 @@ protected:
         options.dataDir = dir / "data";
         options.seed = 7;
         options.contentDir = TG_CONTENT_DIR;
+        options.timeSourceAddress = server->Url();
         app = std::make_unique<GameApp>(*engine, options);
         driver = std::make_unique<engine::ScriptDriver>(*engine, out, err);
         app->AddDriverCommands(*driver);

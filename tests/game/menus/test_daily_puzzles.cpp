@@ -1,6 +1,7 @@
 // Tests of the daily puzzles: the draw from the date seed, the date check at the menu's start and
 // on return to the foreground, the hard card opened by video, and the extra card bought once.
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "engine/core/Random.h"
@@ -25,10 +26,24 @@ using engine::PlayerPrefs;
 using engine::Text;
 using engine::UIImage;
 
+const DailyPoolSizes& Shipped() {
+    static const DailyPoolSizes pools =
+        DailyPoolSizes::Read(std::filesystem::path(TG_CONTENT_DIR) / "levels");
+    return pools;
+}
+
+// The draw reads the pools' sizes from the content; the shipped packs hold these.
+TEST(DailyDraw, ThePoolSizesAreTheShippedPacksImages) {
+    EXPECT_EQ(Shipped().easy, 530);
+    EXPECT_EQ(Shipped().hard, 872);
+    const std::filesystem::path missing = std::filesystem::temp_directory_path() / "tg_no_pools";
+    EXPECT_EQ(DailyPoolSizes::Read(missing).easy, 0);
+}
+
 // The day's draw is what every machine shows on that date, so it is written down here: the
 // engine's generator seeded with 12172026 draws these ten indexes, in this order.
 TEST(DailyDraw, TheSeedOfADateDrawsTheSameTenLevelsEverywhere) {
-    const DailyPuzzles::Draw d = DailyPuzzles::DrawDailies(12172026);
+    const DailyPuzzles::Draw d = DailyPuzzles::DrawDailies(12172026, Shipped());
     EXPECT_EQ(d.easy, (std::vector<int>{1, 114, 257, 15, 120}));
     EXPECT_EQ(d.hard, (std::vector<int>{724, 243, 74, 31, 791}));
 }
@@ -40,18 +55,24 @@ TEST(DailyDraw, DrawsAreDistinctInTheirPoolsAndLeaveTheGeneratorAsItWas) {
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= 31; ++day) {
             const int seed = month * 1000000 + day * 10000 + 2027;
-            const DailyPuzzles::Draw d = DailyPuzzles::DrawDailies(seed);
-            EXPECT_EQ(d.easy, DailyPuzzles::DrawDailies(seed).easy);
+            const DailyPuzzles::Draw d = DailyPuzzles::DrawDailies(seed, Shipped());
+            EXPECT_EQ(d.easy, DailyPuzzles::DrawDailies(seed, Shipped()).easy);
             ASSERT_EQ(d.easy.size(), 5u);
             ASSERT_EQ(d.hard.size(), 5u);
             EXPECT_EQ(std::set<int>(d.easy.begin(), d.easy.end()).size(), 5u) << seed;
             EXPECT_EQ(std::set<int>(d.hard.begin(), d.hard.end()).size(), 5u) << seed;
-            for (int i : d.easy) EXPECT_TRUE(i >= 0 && i < DailyPuzzles::kEasyPoolSize);
-            for (int i : d.hard) EXPECT_TRUE(i >= 0 && i < DailyPuzzles::kHardPoolSize);
+            for (int i : d.easy) EXPECT_TRUE(i >= 0 && i < Shipped().easy);
+            for (int i : d.hard) EXPECT_TRUE(i >= 0 && i < Shipped().hard);
         }
     }
     const engine::Random::State after = engine::Random::state();
     EXPECT_TRUE(std::equal(std::begin(before.s), std::end(before.s), std::begin(after.s)));
+}
+
+TEST(DailyDraw, APoolOfFewerImagesThanACardGivesAllItHas) {
+    const DailyPuzzles::Draw d = DailyPuzzles::DrawDailies(12172026, {3, 0});
+    EXPECT_EQ(std::set<int>(d.easy.begin(), d.easy.end()), (std::set<int>{0, 1, 2}));
+    EXPECT_TRUE(d.hard.empty());
 }
 
 TEST(DailyDraw, TheDateSeedIsMonthDayAndYearDigits) {

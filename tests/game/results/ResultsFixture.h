@@ -100,7 +100,6 @@ protected:
         engine::Reachability::SetProbe(nullptr);
         engine::Achievements::Use(nullptr);
         engine::Audio::SetMixer(nullptr);
-        game_scene::NextLevelOverride().reset();
         fs::remove_all(dir);
     }
 

@@ -46,7 +46,8 @@ namespace {
 // them straight up to (-215, 1800).
 constexpr Vector2 kHintGroupPlace{400, -820}, kHelpGroupPlace{-60, -820};
 constexpr Vector2 kButtonInGroup{-215, 0};
-constexpr Vector2 kHintButtonSize{400, 148}, kHintLabelPlace{70, 0}, kHintLabelSize{200, 100};
+// The label sits between the bulb (left) and the coin (top right) of the button's art.
+constexpr Vector2 kHintButtonSize{400, 148}, kHintLabelPlace{18, 0}, kHintLabelSize{190, 100};
 constexpr Vector2 kRoundButtonSize{150, 150}, kIconSize{96, 96};
 
 constexpr Vector2 kMenuSize{960, 1320};
@@ -171,9 +172,10 @@ Hint_AdManager* BuildHintButton(CreateBoard& board, GameObject& canvas, CoinTota
                                 Art("ui/button/hint_offline", kHintButtonSize));
     GameObject* o = button->gameObject();
     // Unlike other labels this one takes touches; a tap on it still reaches the button it sits on.
-    LocalisedLabel(*o, kHintLabel, "hintButton_label", 52, Color::white(), kHintLabelSize,
-                   kHintLabelPlace)
-        ->raycastTarget = true;
+    Text* label = LocalisedLabel(*o, kHintLabel, "hintButton_label", 52, Color::white(),
+                                 kHintLabelSize, kHintLabelPlace);
+    label->raycastTarget = true;
+    label->fit = TextFit::ShrinkThenWrap;
 
     auto* hint = o->AddComponent<Hint_AdManager>();
     hint->gameId = game_scene::kAdvertsGameId;

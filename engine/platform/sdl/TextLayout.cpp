@@ -269,7 +269,8 @@ Trial Fill(const Prepared& p, const TextBox& box, const TextMeasure& m, float sc
             lastRun = piece.run;
         }
         const bool lineEmpty = t.lines.back().pieces.empty();
-        if (wrap && !lineEmpty && lineWidth + ink > limit) newLine(seg.pieces.front().run);
+        if (wrap && !lineEmpty && !seg.pieces.empty() && lineWidth + ink > limit)
+            newLine(seg.pieces.front().run);
         if (wrap && breakWords && ink > limit) {
             // Wider than the box on a line of its own: as many clusters per line as fit.
             for (const Piece& piece : seg.pieces) {

@@ -10,9 +10,6 @@
 
 namespace engine::sdl {
 
-namespace {
-
-// Decodes one UTF-8 sequence at `i`, moving `i` past it; broken bytes read as U+FFFD.
 char32_t NextCodePoint(const std::string& s, size_t& i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
@@ -32,6 +29,8 @@ char32_t NextCodePoint(const std::string& s, size_t& i) {
     i += extra + 1;
     return cp;
 }
+
+namespace {
 
 bool IsLanguageFont(const std::string& family) {
     static const char* names[] = {"Default", "font_RU", "font_TH", "font_JP", "font_CN", "font_KO",

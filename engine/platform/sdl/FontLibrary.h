@@ -21,6 +21,9 @@ std::string FontLanguageFor(const std::string& utf8, const std::string& gameLang
 // The fontconfig language of a game language name; "" for languages of the Latin alphabet.
 std::string FontLanguageOfGameLanguage(const std::string& gameLanguage);
 
+// Decodes the UTF-8 sequence at `i` and moves `i` past it; broken bytes read as U+FFFD.
+char32_t NextCodePoint(const std::string& utf8, size_t& i);
+
 // Characters that draw nothing of their own (line ends, tabs, joiners), which no font need have.
 bool DrawsNothing(char32_t cp);
 

@@ -27,26 +27,6 @@ struct CodePoint {
     int run = 0, font = 0;
 };
 
-char32_t Decode(const std::string& s, size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t cp = n == 1 ? c : c & (0x7F >> n);
-    for (size_t k = 1; k < n; ++k) {
-        unsigned char d = static_cast<unsigned char>(s[i + k]);
-        if ((d & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (d & 0x3F);
-    }
-    i += n;
-    return cp;
-}
-
 bool IsLineEnd(char32_t cp) {
     return cp == '\n' || cp == '\r' || cp == 0x2028 || cp == 0x2029 || cp == 0x0B || cp == 0x0C ||
            cp == 0x85;
@@ -175,7 +155,7 @@ Prepared Prepare(const std::vector<TextRun>& runs, const TextBox& box, const Tex
         for (size_t i = 0; i < s.size();) {
             CodePoint c;
             c.begin = base + i;
-            c.cp = Decode(s, i);
+            c.cp = NextCodePoint(s, i);
             c.end = base + i;
             c.run = r;
             const CodePoint* prev = p.cps.empty() ? nullptr : &p.cps.back();
@@ -346,7 +326,7 @@ bool Fits(const Trial& t, const TextBox& box) {
 
 std::string ScriptOf(const std::string& text) {
     for (size_t i = 0; i < text.size();) {
-        char32_t cp = Decode(text, i);
+        char32_t cp = NextCodePoint(text, i);
         UErrorCode status = U_ZERO_ERROR;
         UScriptCode code = uscript_getScript(static_cast<UChar32>(cp), &status);
         if (U_FAILURE(status) || code == USCRIPT_COMMON || code == USCRIPT_INHERITED) continue;

@@ -40,6 +40,11 @@ const std::vector<Screen>& Screens() {
         {"profile page", {"scene Menu_Level", "step 1", "click LeftArrow", "step 1"}},
         {"daily and extra page", {"scene Menu_Level", "step 1", "click RightArrow", "step 1"}},
         {"themes menu", {"scene Menu_Level", "step 1", "click Themes_Button", "step 1"}},
+        {"settings", {"scene Menu_Level", "step 1", "click Settings_Button", "step 1"}},
+        // Every language's name in its own script.
+        {"language menu",
+         {"scene Menu_Level", "step 1", "click Settings_Button", "step 1", "click Language_Button",
+          "step 1"}},
         {"board and hint button", {"select 1 1 1", "scene Game", "step 1.5"}},
         {"help pop-up", {"select 1 1 1", "scene Game", "step 1.5", "click Help_Button", "step 1"}},
         {"results",

@@ -23,6 +23,16 @@ enum class TextAnchor {
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
+// What a label does when its text does not fit its box at its own size.
+enum class TextFit {
+    // Break lines at the box's width; when there are still too many lines, shrink (down to the
+    // floor). Paragraphs, captions, anything that may take several lines.
+    WrapThenShrink,
+    // Keep each line whole and shrink it to the box's width; only at the floor break lines.
+    // Button labels, titles, prices and counters that read best on one line.
+    ShrinkThenWrap,
+};
+
 // A stretch of text with one style, as the window layer draws it.
 struct TextRun {
     std::string text;
@@ -47,6 +57,9 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
     float lineSpacing = 1;
+    // Fitting the box: how, and the smallest share of its sizes the text may shrink to.
+    TextFit fit = TextFit::WrapThenShrink;
+    float minFontScale = 0.6f;
 
     // The text as it reads on screen: without markup when `richText`, else `text` itself.
     std::string RichTextPlain() const;

@@ -53,6 +53,8 @@ constexpr int kFloatingTextSize = 48, kFloatingHoldTextSize = 64;
 
 constexpr Vector2 kPopUpSize{920, 1360};
 constexpr Vector2 kTitlePlace{0, 580}, kLevelPlace{0, 480}, kDonePlace{0, 410};
+// "1/10 completed" stays clear of the wheel's pointer, which stands 140 to the right.
+constexpr Vector2 kDoneSize{260, 60};
 constexpr Vector2 kProgressPlace{0, 345}, kProgressSize{700, 40};
 constexpr Vector2 kFlowerGroupPlace{-250, 110}, kFlowerSize{300, 300};
 constexpr Vector2 kWheelPlace{170, 110}, kWheelSize{460, 460};
@@ -292,7 +294,8 @@ void BuildResultsPopUp(CreateBoard& board, GameObject& canvas) {
     board.currentLevelText =
         Label(*popUp, "CurrentLevelText", "", 48, Color::white(), {700, 70}, kLevelPlace);
     board.resultsLevelsCompletedText =
-        Label(*popUp, "LevelsCompletedText", "", 40, Color::white(), {700, 60}, kDonePlace);
+        Label(*popUp, "LevelsCompletedText", "", 40, Color::white(), kDoneSize, kDonePlace);
+    board.resultsLevelsCompletedText->fit = TextFit::ShrinkThenWrap;
     GameObject* bar = Widget(*popUp, "ProgressBar", kProgressSize, kProgressPlace);
     FittedPicture(*bar, "ui/progress_bar", Color::white(), Touches::PassThrough);
     UIImage* green = FittedPicture(*Widget(*bar, "ProgressGreenArea", kProgressSize),

@@ -49,9 +49,10 @@ namespace {
 // them straight up to (-215, 1800).
 constexpr Vector2 kHintGroupPlace{400, -820}, kHelpGroupPlace{-60, -820};
 constexpr Vector2 kButtonInGroup{-215, 0};
-constexpr Vector2 kHintButtonSize{400, 148}, kHintLabelPlace{70, 16}, kHintLabelSize{200, 76};
-// What a hint costs, under the word: the coin price, or "Free".
-constexpr Vector2 kHintPricePlace{70, -40}, kHintPriceSize{200, 48};
+// The label sits between the bulb (left) and the coin (top right) of the button's art; what a
+// hint costs sits under the word: the coin price, or "Free".
+constexpr Vector2 kHintButtonSize{400, 148}, kHintLabelPlace{18, 16}, kHintLabelSize{190, 76};
+constexpr Vector2 kHintPricePlace{18, -40}, kHintPriceSize{190, 48};
 constexpr int kHintPriceFontSize = 36;
 constexpr Vector2 kRoundButtonSize{150, 150}, kIconSize{96, 96};
 
@@ -177,9 +178,10 @@ Hint_AdManager* BuildHintButton(CreateBoard& board, GameObject& canvas, CoinTota
                                 Art("ui/button/hint_offline", kHintButtonSize));
     GameObject* o = button->gameObject();
     // Unlike other labels this one takes touches; a tap on it still reaches the button it sits on.
-    LocalisedLabel(*o, kHintLabel, "hintButton_label", 52, Color::white(), kHintLabelSize,
-                   kHintLabelPlace)
-        ->raycastTarget = true;
+    Text* label = LocalisedLabel(*o, kHintLabel, "hintButton_label", 52, Color::white(),
+                                 kHintLabelSize, kHintLabelPlace);
+    label->raycastTarget = true;
+    label->fit = TextFit::ShrinkThenWrap;
 
     auto* hint = o->AddComponent<Hint_AdManager>();
     hint->gameId = game_scene::kAdvertsGameId;

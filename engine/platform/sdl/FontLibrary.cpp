@@ -1,17 +1,15 @@
-// Font lookup through fontconfig's fc-match and the cache of open SDL_ttf fonts.
+// Font lookup through the fontconfig library, the per-label fallback chains, and the cache of
+// open SDL_ttf fonts.
 #include "engine/platform/sdl/FontLibrary.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
 
 #include "engine/core/Debug.h"
 
 namespace engine::sdl {
 
-namespace {
-
-// Decodes one UTF-8 sequence at `i`, moving `i` past it; broken bytes read as U+FFFD.
 char32_t NextCodePoint(const std::string& s, size_t& i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
@@ -32,15 +30,7 @@ char32_t NextCodePoint(const std::string& s, size_t& i) {
     return cp;
 }
 
-// Only these characters reach the fc-match command line, so a font name cannot run commands.
-std::string SafePattern(const std::string& pattern) {
-    std::string out;
-    for (char c : pattern)
-        if (std::isalnum(static_cast<unsigned char>(c)) ||
-            std::string(" :=_-.,").find(c) != std::string::npos)
-            out += c;
-    return out;
-}
+namespace {
 
 bool IsLanguageFont(const std::string& family) {
     static const char* names[] = {"Default", "font_RU", "font_TH", "font_JP", "font_CN", "font_KO",
@@ -51,7 +41,27 @@ bool IsLanguageFont(const std::string& family) {
     return false;
 }
 
+FcConfig* Config(void* c) {
+    return static_cast<FcConfig*>(c);
+}
+
 }  // namespace
+
+struct FontLibrary::Face {
+    FontFile file;
+    FcCharSet* charset = nullptr;
+    int weight = FC_WEIGHT_REGULAR;
+    int slant = FC_SLANT_ROMAN;
+    ~Face() {
+        if (charset) FcCharSetDestroy(charset);
+    }
+};
+
+bool DrawsNothing(char32_t cp) {
+    return cp < 0x20 || cp == 0x7F || (cp >= 0x200B && cp <= 0x200F) ||
+           (cp >= 0x2028 && cp <= 0x202E) || (cp >= 0x2060 && cp <= 0x2064) || cp == 0xFEFF ||
+           (cp >= 0xFE00 && cp <= 0xFE0F);
+}
 
 std::string FontLanguageOfGameLanguage(const std::string& gameLanguage) {
     if (gameLanguage == "Thai") return "th";
@@ -81,67 +91,167 @@ std::string FontLanguageFor(const std::string& utf8, const std::string& gameLang
 
 FontLibrary::FontLibrary() {
     ready_ = TTF_WasInit() > 0 || TTF_Init() == 0;
-    if (!ready_) Debug::LogWarning(std::string("Text: SDL_ttf could not start: ") + TTF_GetError());
+    if (!ready_) {
+        Debug::LogWarning(std::string("Text: SDL_ttf could not start: ") + TTF_GetError());
+        return;
+    }
+    config_ = FcInitLoadConfigAndFonts();
+    if (!config_) Debug::LogWarning("Text: fontconfig could not load its configuration");
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [key, font] : fonts_)
+        if (font) TTF_CloseFont(font);
+    faces_.clear();
+    if (config_) FcConfigDestroy(Config(config_));
     if (ready_) TTF_Quit();
 }
 
-std::optional<FontFile> FontLibrary::Match(const std::string& pattern) {
-    auto it = matches_.find(pattern);
-    if (it != matches_.end()) return it->second;
-    std::optional<FontFile> found;
-    std::string command =
-        "fc-match -f '%{file}|%{index}' '" + SafePattern(pattern) + "' 2>/dev/null";
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::string out;
-        char buffer[512];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-        pclose(pipe);
-        size_t bar = out.rfind('|');
-        if (bar != std::string::npos && bar > 0) {
-            FontFile f{out.substr(0, bar), 0};
-            try {
-                f.index = std::stoi(out.substr(bar + 1));
-            } catch (...) {
-                f.index = 0;
-            }
-            found = f;
+int FontLibrary::AddFace(void* p) {
+    auto* pattern = static_cast<FcPattern*>(p);
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch || !file) return -1;
+    auto face = std::make_unique<Face>();
+    face->file.path = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(pattern, FC_INDEX, 0, &face->file.index);
+    for (size_t i = 0; i < faces_.size(); ++i)
+        if (faces_[i]->file == face->file) return static_cast<int>(i);
+    FcPatternGetInteger(pattern, FC_WEIGHT, 0, &face->weight);
+    FcPatternGetInteger(pattern, FC_SLANT, 0, &face->slant);
+    FcCharSet* charset = nullptr;
+    if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) == FcResultMatch && charset)
+        face->charset = FcCharSetCopy(charset);
+    faces_.push_back(std::move(face));
+    return static_cast<int>(faces_.size()) - 1;
+}
+
+int FontLibrary::FaceOfPattern(const std::string& text) {
+    auto it = patterns_.find(text);
+    if (it != patterns_.end()) return it->second;
+    int face = -1;
+    // The pattern is parsed by fontconfig itself: no shell or command line ever sees it.
+    if (FcPattern* pattern = config_ ? FcNameParse(reinterpret_cast<const FcChar8*>(text.c_str()))
+                                     : nullptr) {
+        FcConfigSubstitute(Config(config_), pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(Config(config_), pattern, &result)) {
+            face = AddFace(match);
+            FcPatternDestroy(match);
         }
+        FcPatternDestroy(pattern);
     }
-    if (!found) Debug::LogWarning("Text: fontconfig found no font for '" + pattern + "'");
-    matches_[pattern] = found;
+    if (face < 0) Debug::LogWarning("Text: fontconfig found no font for '" + text + "'");
+    patterns_[text] = face;
+    return face;
+}
+
+const FontFile& FontLibrary::FileOf(int face) const {
+    return faces_.at(static_cast<size_t>(face))->file;
+}
+
+std::optional<FontFile> FontLibrary::Match(const std::string& pattern) {
+    int face = FaceOfPattern(pattern);
+    if (face < 0) return std::nullopt;
+    return FileOf(face);
+}
+
+FontChain& FontLibrary::Chain(const std::string& family, const std::string& gameLanguage,
+                              bool bold, bool italic) {
+    auto key = std::make_tuple(family, gameLanguage, bold, italic);
+    auto it = chains_.find(key);
+    if (it != chains_.end()) return it->second;
+    FontChain& chain = chains_[key];
+    chain.bold = bold;
+    chain.italic = italic;
+    const std::string style =
+        std::string(bold ? ":weight=bold" : "") + (italic ? ":slant=italic" : "");
+    const std::string own = FontLanguageOfGameLanguage(gameLanguage);
+    auto add = [&](const std::string& pattern) {
+        int face = FaceOfPattern(pattern + style);
+        if (face >= 0 && std::find(chain.faces.begin(), chain.faces.end(), face) == chain.faces.end())
+            chain.faces.push_back(face);
+    };
+    // The label's own font first: a label without a localiser keeps its font for every
+    // character that font has.
+    add((IsLanguageFont(family) ? std::string("sans-serif") : family) +
+        (own.empty() ? "" : ":lang=" + own));
+    // Then one font for each script the game's fourteen languages write in. Han characters are
+    // shared by three of them: the language's own forms come first.
+    std::vector<std::string> languages = {"en", "ru", "th"};
+    if (own == "ja") {
+        languages.insert(languages.end(), {"ja", "zh-cn", "ko"});
+    } else if (own == "ko") {
+        languages.insert(languages.end(), {"ko", "ja", "zh-cn"});
+    } else {
+        languages.insert(languages.end(), {"zh-cn", "ja", "ko"});
+    }
+    for (const std::string& language : languages) add("sans-serif:lang=" + language);
+    return chain;
+}
+
+bool FontLibrary::FaceHas(int face, char32_t cp) const {
+    if (face < 0 || face >= static_cast<int>(faces_.size())) return false;
+    const Face& f = *faces_[static_cast<size_t>(face)];
+    return f.charset && FcCharSetHasChar(f.charset, static_cast<FcChar32>(cp));
+}
+
+int FontLibrary::FaceFor(FontChain& chain, char32_t cp) {
+    for (int face : chain.faces)
+        if (FaceHas(face, cp)) return face;
+    auto it = chain.extra.find(cp);
+    if (it != chain.extra.end()) return it->second;
+    // None of the usual fonts has it: ask fontconfig for any installed font that covers it.
+    int found = -1;
+    if (config_) {
+        FcPattern* pattern = FcPatternCreate();
+        FcCharSet* wanted = FcCharSetCreate();
+        FcCharSetAddChar(wanted, static_cast<FcChar32>(cp));
+        FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+        if (chain.bold) FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
+        if (chain.italic) FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ITALIC);
+        FcConfigSubstitute(Config(config_), pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcFontSet* set = FcFontSort(Config(config_), pattern, FcFalse, nullptr, &result)) {
+            for (int i = 0; i < set->nfont && found < 0; ++i) {
+                FcCharSet* cs = nullptr;
+                if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &cs) != FcResultMatch ||
+                    !cs || !FcCharSetHasChar(cs, static_cast<FcChar32>(cp)))
+                    continue;
+                FcPattern* match = FcFontRenderPrepare(Config(config_), pattern, set->fonts[i]);
+                if (match) {
+                    found = AddFace(match);
+                    FcPatternDestroy(match);
+                }
+            }
+            FcFontSetDestroy(set);
+        }
+        FcCharSetDestroy(wanted);
+        FcPatternDestroy(pattern);
+    }
+    chain.extra[cp] = found;
     return found;
 }
 
-TTF_Font* FontLibrary::Get(const std::string& family, const std::string& language, int pixelSize,
-                           bool bold, bool italic) {
-    if (!ready_) return nullptr;
+TTF_Font* FontLibrary::Open(int face, int pixelSize, bool bold, bool italic) {
+    if (!ready_ || face < 0 || face >= static_cast<int>(faces_.size())) return nullptr;
     pixelSize = std::max(1, std::min(pixelSize, 400));
-    std::string pattern = IsLanguageFont(family) ? "sans-serif" : family;
-    if (!language.empty()) pattern += ":lang=" + language;
-    std::string styled = pattern + (bold ? ":weight=bold" : "") + (italic ? ":slant=italic" : "");
-    auto key = std::make_tuple(styled, pixelSize, bold, italic);
+    auto key = std::make_tuple(face, pixelSize, bold, italic);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-
-    auto file = Match(styled);
-    auto plain = (bold || italic) ? Match(pattern) : file;
-    TTF_Font* font = nullptr;
-    if (file) font = TTF_OpenFontIndex(file->path.c_str(), pixelSize, file->index);
-    if (!font && file) Debug::LogWarning("Text: cannot open " + file->path + ": " + TTF_GetError());
-    if (font) {
-        // When fontconfig has no bold or italic face, SDL_ttf slants or thickens the plain one.
+    const Face& f = *faces_[static_cast<size_t>(face)];
+    TTF_Font* font = TTF_OpenFontIndex(f.file.path.c_str(), pixelSize, f.file.index);
+    if (!font) {
+        Debug::LogWarning("Text: cannot open " + f.file.path + ": " + TTF_GetError());
+    } else {
+        // When fontconfig has no bold or italic face, SDL_ttf thickens or slants the plain one.
         int style = TTF_STYLE_NORMAL;
-        if (bold && plain && file->path == plain->path && file->index == plain->index)
-            style |= TTF_STYLE_BOLD;
-        if (italic && plain && file->path == plain->path && file->index == plain->index)
-            style |= TTF_STYLE_ITALIC;
+        if (bold && f.weight < FC_WEIGHT_DEMIBOLD) style |= TTF_STYLE_BOLD;
+        if (italic && f.slant == FC_SLANT_ROMAN) style |= TTF_STYLE_ITALIC;
         TTF_SetFontStyle(font, style);
         TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-        if (language == "th") TTF_SetFontScriptName(font, "Thai");
     }
     fonts_[key] = font;
     return font;

@@ -121,13 +121,12 @@ SDL_FRect CanvasRectToTarget(const Rect& r, float scale, Vector2 offset, int tar
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const ArtLibrary& art)
-    : renderer_(renderer), textures_(renderer, art), fonts_(std::make_unique<FontLibrary>()) {
+    : renderer_(renderer), textures_(renderer, art), texts_(std::make_unique<TextPainter>(renderer)) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [key, e] : texts_) SDL_DestroyTexture(e.texture);
     for (auto& [key, e] : solids_) SDL_DestroyTexture(e.texture);
     for (TurnedPicture& t : turned_)
         if (t.picture) SDL_DestroyTexture(t.picture);
@@ -244,21 +243,12 @@ void SdlRenderer::DrawFrame(int width, int height) {
         it = shown_.count(it->first) ? std::next(it) : firstSeen_.erase(it);
 
     textures_.EndFrame();
+    texts_->EndFrame();
     if (frame_ % 60 == 0) {
-        for (auto it = layouts_.begin(); it != layouts_.end();)
-            it = frame_ - it->second.lastUsed > 60 ? layouts_.erase(it) : std::next(it);
         for (auto it = solids_.begin(); it != solids_.end();) {
             if (frame_ - it->second.lastUsed > 600) {
                 SDL_DestroyTexture(it->second.texture);
                 it = solids_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (auto it = texts_.begin(); it != texts_.end();) {
-            if (frame_ - it->second.lastUsed > 600) {
-                SDL_DestroyTexture(it->second.texture);
-                it = texts_.erase(it);
             } else {
                 ++it;
             }
@@ -725,104 +715,15 @@ void SdlRenderer::DrawRadial(SDL_Texture* texture, const SDL_FRect& dst, Color c
     SDL_RenderGeometry(renderer_, texture, fan.data(), static_cast<int>(fan.size()), nullptr, 0);
 }
 
-SDL_Texture* SdlRenderer::TextTexture(const std::string& text, TTF_Font* font, int) {
-    auto key = std::make_pair(text, font);
-    auto it = texts_.find(key);
-    if (it == texts_.end()) {
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-        if (!s) return nullptr;
-        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-        SDL_FreeSurface(s);
-        if (!t) return nullptr;
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        int w = 0, h = 0;
-        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-        it = texts_.emplace(key, TextEntry{t, w, h, frame_}).first;
-    }
-    it->second.lastUsed = frame_;
-    return it->second.texture;
-}
-
 void SdlRenderer::DrawText(const Text& label, float scale, Vector2 offset, int height) {
-    if (!fonts_->ready() || label.text.empty()) return;
+    if (!texts_->ready() || label.text.empty()) return;
     if (label.drawColor().a <= 0) return;
-    const Color tint = label.tint();
-    std::vector<TextRun> runs = label.Runs();
-    if (runs.empty()) return;
-    const std::string gameLanguage = PlayerPrefs::GetString("Language", "English");
-    const bool labelBold =
-        label.fontStyle == FontStyle::Bold || label.fontStyle == FontStyle::BoldAndItalic;
-    const bool labelItalic =
-        label.fontStyle == FontStyle::Italic || label.fontStyle == FontStyle::BoldAndItalic;
-
-    const Rect r = label.rectTransform()->WorldRect();
-    const SDL_FRect box = CanvasRectToTarget(r, scale, offset, height);
+    const SDL_FRect box =
+        CanvasRectToTarget(label.rectTransform()->WorldRect(), scale, offset, height);
     // Text may spill a little outside its box; a whole box away from the visible part is out.
     if (!Shows({box.x - box.w, box.y - box.h, box.w * 3, box.h * 3})) return;
-
-    // Laying text out measures every word through the font: a label whose text, fonts and box
-    // are those of the last frame keeps the last frame's layout.
-    TextLayoutEntry& cached = layouts_[&label];
-    cached.lastUsed = frame_;
-    const bool same = cached.text == label.text && cached.language == gameLanguage &&
-                      cached.font == label.font && cached.fontSize == label.fontSize &&
-                      cached.style == label.fontStyle && cached.scale == scale &&
-                      cached.boxWidth == box.w && cached.boxHeight == box.h &&
-                      cached.alignment == label.alignment &&
-                      cached.lineSpacing == label.lineSpacing && cached.runs == runs.size();
-    if (!same) {
-        std::vector<TTF_Font*> fonts;
-        for (const TextRun& run : runs) {
-            int px = static_cast<int>(
-                std::lround((run.fontSize > 0 ? run.fontSize : label.fontSize) * scale));
-            fonts.push_back(fonts_->Get(label.font, FontLanguageFor(run.text, gameLanguage), px,
-                                        run.bold || labelBold, run.italic || labelItalic));
-        }
-        auto width = [&](const std::string& s, int run) -> float {
-            int w = 0, h = 0;
-            if (!fonts[run] || TTF_SizeUTF8(fonts[run], s.c_str(), &w, &h) != 0) return 0;
-            return static_cast<float>(w);
-        };
-        auto metrics = [&](int run) -> RunMetrics {
-            if (!fonts[run]) return {};
-            return {static_cast<float>(TTF_FontAscent(fonts[run])),
-                    static_cast<float>(-TTF_FontDescent(fonts[run])),
-                    static_cast<float>(TTF_FontLineSkip(fonts[run]))};
-        };
-        TextBox layoutBox{box.w, box.h, label.alignment, label.lineSpacing};
-        cached = {label.text,
-                  gameLanguage,
-                  label.font,
-                  label.fontSize,
-                  label.fontStyle,
-                  scale,
-                  box.w,
-                  box.h,
-                  label.alignment,
-                  label.lineSpacing,
-                  runs.size(),
-                  fonts,
-                  LayoutText(runs, layoutBox, width, metrics),
-                  frame_};
-    }
-    const std::vector<TTF_Font*>& fonts = cached.fonts;
     ClearNow();
-    for (const PlacedText& p : cached.placed) {
-        TTF_Font* font = fonts[p.run];
-        if (!font || p.text.empty()) continue;
-        SDL_Texture* t = TextTexture(p.text, font, 0);
-        if (!t) continue;
-        int w = 0, h = 0;
-        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-        // A run's colour already holds the label's colour (or its tag's); the button-state tint
-        // applies on top, as it does to images.
-        const Color& rc = runs[p.run].color;
-        Color c{rc.r * tint.r, rc.g * tint.g, rc.b * tint.b, rc.a * tint.a};
-        Tint(t, c);
-        SDL_FRect dst{std::round(box.x + p.x), std::round(box.y + p.y), static_cast<float>(w),
-                      static_cast<float>(h)};
-        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-    }
+    texts_->Draw(label, box, scale, label.tint());
 }
 
 }  // namespace engine::sdl

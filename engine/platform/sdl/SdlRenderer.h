@@ -13,8 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/platform/sdl/ArtLibrary.h"
-#include "engine/platform/sdl/FontLibrary.h"
-#include "engine/platform/sdl/TextLayout.h"
+#include "engine/platform/sdl/TextPainter.h"
 #include "engine/platform/sdl/TextureCache.h"
 #include "engine/ui/Text.h"
 
@@ -59,7 +58,9 @@ public:
     void DrawFrame(int width, int height);
 
     TextureCache& textures() { return textures_; }
-    FontLibrary& fonts() { return *fonts_; }
+    FontLibrary& fonts() { return texts_->fonts(); }
+    // What the last layout of a label on screen found (missing characters, overflow).
+    const TextReport* TextReportOf(const Text& label) const { return texts_->ReportOf(label); }
 
     // How many of the world's copies the last frame took from the saved picture of the part
     // of the world that had not changed (0 when it drew everything itself).
@@ -110,7 +111,6 @@ private:
                               int h);  // any of it inside the part of the target drawn now
     void DrawRadial(SDL_Texture* texture, const SDL_FRect& dst, Color color, float amount,
                     int origin, bool clockwise);
-    SDL_Texture* TextTexture(const std::string& text, TTF_Font* font, int fontKey);
     // A turned copy of a picture whose tint and blending are set: from the kept turned picture
     // when this one was drawn the same way in the frame before, else turned now.
     void CopyTurned(SDL_Texture* source, const SDL_FRect& dst, double angle,
@@ -119,7 +119,7 @@ private:
 
     SDL_Renderer* renderer_;
     TextureCache textures_;
-    std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<TextPainter> texts_;
     std::map<InstanceId, double> firstSeen_;  // when each glow started showing, for its motion
     std::set<InstanceId> shown_;              // the glows shown this frame
     std::vector<const ParticleSystemRenderer*> canvasGlows_;  // this frame's interface glows
@@ -128,22 +128,7 @@ private:
         int w = 0, h = 0;
         long long lastUsed = 0;
     };
-    std::map<std::pair<std::string, TTF_Font*>, TextEntry> texts_;
     std::map<std::tuple<Uint32, int, int>, TextEntry> solids_;  // plain colours by colour, size
-    // A label's layout, with everything it was made from: reused while that stays the same.
-    struct TextLayoutEntry {
-        std::string text, language, font;
-        int fontSize = 0;
-        FontStyle style = FontStyle::Normal;
-        float scale = 0, boxWidth = 0, boxHeight = 0;
-        TextAnchor alignment = TextAnchor::UpperLeft;
-        float lineSpacing = 0;
-        std::size_t runs = 0;
-        std::vector<TTF_Font*> fonts;
-        std::vector<PlacedText> placed;
-        long long lastUsed = 0;
-    };
-    std::unordered_map<const Text*, TextLayoutEntry> layouts_;
     // Turned interface pictures (the prize wheel), kept as the software renderer turned them:
     // turning is the slowest copy it makes, and a still wheel would be turned again every frame.
     // A picture is kept from its second frame in the same place and angle; a turning wheel is

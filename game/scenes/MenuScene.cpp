@@ -544,7 +544,7 @@ const char* PreviewPiece(const std::string& key) {
         {"End", "end_sign_full"},
         {"EndRoad", "road/bottom_middle"},
         {"RedHouse", "house_red"},
-        {"BlueHouse", "house_blue"},
+        {"BlueHouse", "house_green"},
         {"Water", "water"},
         {"Tree1", "tree1"},
         {"Tree2", "tree2"},

@@ -115,7 +115,7 @@ void FillThemeCatalogue(ThemeManager& c) {
         c.key.push_back(art.Tile("key"));
         c.keyShadow.push_back(art.Tile("key_shadow"));
         c.redHouses.push_back(art.House("RedHouse", "house_red"));
-        c.blueHouses.push_back(art.House("BlueHouse", "house_blue"));
+        c.blueHouses.push_back(art.House("BlueHouse", "house_green"));
         c.water.push_back(art.Tile("water"));
         c.tree1.push_back(art.Tree("Tree1", "tree1"));
         c.tree2.push_back(art.Tree("Tree2", "tree2"));

@@ -308,7 +308,7 @@ def icon_themes():
              " C22 92 8 74 8 52 C8 28 26 10 50 10 Z")
     return (place(path(board, fill="ui_paper_edge"), 0, 5) + path(board, fill="ui_paper") +
             circle(32, 34, 9, fill="roof_red") + circle(54, 26, 9, fill="key_gold") +
-            circle(74, 38, 9, fill="roof_blue") + circle(26, 58, 9, fill="grass") +
+            circle(74, 38, 9, fill="roof_green") + circle(26, 58, 9, fill="grass") +
             circle(44, 76, 7, fill="ui_violet"))
 
 
@@ -513,7 +513,7 @@ def icon_play():
 
 ICONS = {
     "red": (icon_house("red"), "the red rule square's house (objective of a block)"),
-    "green": (icon_house("blue"), "the green rule square's house (objective of a block)"),
+    "green": (icon_house("green"), "the green rule square's house (objective of a block)"),
     "water": (icon_water(), "a pond (water objective of a block; the objective string 'orange')"),
     "key": (icon_key(), "a key (key objective of a block)"),
     "lock": (icon_lock(), "a padlock: locked block, theme or level"),
@@ -996,7 +996,7 @@ def mini_board(cols, rows, pieces, road=(), marks=(), hand_at=None, extra=""):
             if kind == "red":
                 out.append(place(board_piece("house_red"), px, py))
             elif kind == "green":
-                out.append(place(board_piece("house_blue"), px, py))
+                out.append(place(board_piece("house_green"), px, py))
             elif kind == "key":
                 if (x, y) not in road:
                     out.append(place(board_piece("key_shadow") + board_piece("key"), px, py))
@@ -1072,7 +1072,7 @@ def draw_help():
     # Green: the squares left and right of a green house are closed.
     green = {(0, 1): "start", (2, 1): "green", (4, 1): "end"}
     help_picture("green_1", mini_board(5, 3, green),
-                 "help, green 1: a house with a blue roof on a green square")
+                 "help, green 1: a long green-roofed house on a green square")
     help_picture("green_2", mini_board(5, 3, green, marks=[(1, 1, "x"), (3, 1, "x")]),
                  "help, green 2: the road may not pass the squares left and right of it")
     help_picture("green_3", mini_board(5, 3, {**green, (4, 1): "end_full"},
@@ -1153,7 +1153,7 @@ def draw_splash():
               place(cloud("ui_white"), 420, 140, 1.2))
     sun = circle(880, 200, 90, fill="key_light") + circle(880, 200, 70, fill="key_gold")
     pieces = (place(board_piece("house_red"), 160, 1080, 1.8) +
-              place(board_piece("house_blue"), 780, 1180, 1.6) +
+              place(board_piece("house_green"), 780, 1180, 1.6) +
               place(board_piece("tree"), 60, 1300, 2.4) + place(board_piece("tree"), 860, 980, 1.4) +
               place(board_piece("tree1"), 320, 900, 1.2) +
               place(board_piece("water"), 120, 1560, 2.0) +

@@ -16,6 +16,7 @@ struct GameOptions {
     std::optional<std::filesystem::path> dataDir;  // --data-dir
     std::optional<int> seed;                       // --seed
     bool offline = false;                          // --offline
+    bool debugTools = false;                       // --debug-tools: the developer's tools
     std::optional<std::filesystem::path> levelFile;  // --level: play this image
     std::filesystem::path contentDir;              // shipped content
 };

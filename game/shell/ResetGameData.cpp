@@ -26,8 +26,7 @@ ResetQuestion::Answer ResetQuestion::Ask(ImmediateGUI& gui) {
     const Rect box{(w - boxW) / 2, (h - boxH - gap - buttonH) / 2, boxW, boxH};
     const float buttonY = box.y + boxH + gap;
     gui.Box(box, kQuestion, kQuestionFontSize);
-    const bool reset =
-        gui.Button({box.x, buttonY, buttonW, buttonH}, kConfirm, kQuestionFontSize);
+    const bool reset = gui.Button({box.x, buttonY, buttonW, buttonH}, kConfirm, kQuestionFontSize);
     const bool keep =
         gui.Button({box.x + buttonW + gap, buttonY, buttonW, buttonH}, kKeep, kQuestionFontSize);
     return reset ? Answer::Reset : keep ? Answer::Keep : Answer::None;

@@ -1305,10 +1305,12 @@ def draw_theme_previews():
     frame = lambda edge, face: (rect(0, 8, W, W - 8, 36, fill="#000000", fill_opacity=0.18) +
                                 rect(0, 0, W, W - 4, 36, fill=edge) +
                                 rect(8, 8, W - 16, W - 20, 30, fill=face))
+    # The lock and the tick sit in the bottom corners, clear of the name along the top and of
+    # the price in the middle of the bottom band.
     lock = place(circle(50, 52, 50, fill="ui_locked_dark") + circle(50, 50, 50, fill="ui_locked") +
-                 place(icon_lock(), 10, 8, 0.8), 196, 4, 0.56)
+                 place(icon_lock(), 10, 8, 0.8), 10, 198, 0.5)
     tick = place(circle(50, 54, 50, fill="ui_green_dark") + circle(50, 50, 50, fill="ui_green") +
-                 place(icon_check_white(), 8, 8, 0.84), 192, 0, 0.6)
+                 place(icon_check_white(), 8, 8, 0.84), 194, 192, 0.56)
     drawings = ART / "drawings"
     write("preview_buy", W, W, frame("ui_paper_edge", "ui_paper") + scene +
           rect(30, 58, 200, 140, 24, fill="#000000", fill_opacity=0.12) + lock,

@@ -56,9 +56,10 @@ constexpr Vector2 kTitlePlace{0, 580}, kLevelPlace{0, 480}, kDonePlace{0, 410};
 constexpr Vector2 kProgressPlace{0, 345}, kProgressSize{700, 40};
 // The wheel is the middle of the pop-up, under the progress bar, its pointer clear of the bar;
 // the block's secret flower stands small at its left, and the spin-again button under it.
-constexpr Vector2 kFlowerGroupPlace{-340, 150}, kFlowerSize{180, 180}, kQuestionMarkSize{72, 72};
-constexpr Vector2 kWheelPlace{0, 30}, kWheelSize{440, 440};
-constexpr Vector2 kArrowPlace{0, 272}, kArrowSize{60, 90};
+// (The flower keeps this size when a completed flower's celebration brings it to the middle.)
+constexpr Vector2 kFlowerGroupPlace{-330, 140}, kFlowerSize{230, 230}, kQuestionMarkSize{92, 92};
+constexpr Vector2 kWheelPlace{0, 30}, kWheelSize{420, 420};
+constexpr Vector2 kArrowPlace{0, 262}, kArrowSize{60, 90};
 constexpr Vector2 kAdButtonPlace{0, -300}, kAdButtonSize{420, 150};
 constexpr Vector2 kNextPlace{210, -520}, kReplayPlace{-210, -520}, kButtonSize{320, 150};
 constexpr Vector2 kTapPlace{0, -620}, kPlus20Place{0, -460};
@@ -67,13 +68,13 @@ constexpr Color kCelebrationBackground{0.06f, 0.1f, 0.14f, 0};
 
 constexpr int kSpinsMin = 3, kSpinsMax = 4;
 constexpr float kSpinDuration = 5;
-constexpr float kSoundTriggerRadius = 190;
+constexpr float kSoundTriggerRadius = 180;
 constexpr Vector2 kSoundTriggerSize{40, 40}, kArrowTriggerSize{30, 60};
 constexpr float kAdButtonGrowScale = 1.1f, kAdButtonGrowSeconds = 0.3f;
 
 // Golden flowers appear on these anchors around the wheel before they fly to the bank.
 constexpr int kGoldenFlowerAnchors = 10;
-constexpr float kGoldenFlowerRing = 260;
+constexpr float kGoldenFlowerRing = 250;
 constexpr Vector2 kGoldenFlowerSize{60, 60};
 
 constexpr int kCampaignBlocks = 21;

@@ -12,6 +12,7 @@ struct GameOptions {
     std::optional<std::filesystem::path> dataDir;    // --data-dir
     std::optional<int> seed;                         // --seed
     bool offline = false;                            // --offline
+    bool debugTools = false;                         // --debug-tools: the developer's tools
     std::optional<std::filesystem::path> levelFile;  // --level, the driver's `level`: every
                                                      // board is built from this image
     std::filesystem::path contentDir;                // shipped content

@@ -111,6 +111,9 @@ int main(int argc, char** argv) {
         return true;
     });
     flags.Switch("--offline", "act as if there were no network", &offline);
+    flags.Switch("--debug-tools",
+                 "a developer's run: the version label in settings switches the debug tools",
+                 &options.debugTools);
     flags.Value("--script", "FILE|-", "driver script (- reads standard input); in a window too",
                 [&](const std::string& v) {
                     script = v;

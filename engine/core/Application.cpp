@@ -16,9 +16,9 @@ std::string Application::identifier() { return settings().identifier; }
 std::string Application::deviceUniqueIdentifier() { return settings().deviceUniqueIdentifier; }
 std::string Application::systemLanguage() { return settings().systemLanguage; }
 std::string Application::version() { return TG_VERSION; }
-void Application::OpenURL(const std::string& url) {
+bool Application::OpenURL(const std::string& url) {
     Debug::Log("Opening URL " + url);
-    if (settings().openUrl) settings().openUrl(url);
+    return settings().openUrl && settings().openUrl(url);
 }
 void Application::Quit() {
     if (Engine::Exists()) Engine::Get().RequestQuit();

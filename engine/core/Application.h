@@ -14,7 +14,9 @@ public:
     static std::string deviceUniqueIdentifier();
     static std::string systemLanguage();      // an English language name, e.g. "German"
     static std::string version();
-    static void OpenURL(const std::string& url);
+    // Hands the address to the machine; true when something opened it (a refused address, or
+    // no way to open one, is false).
+    static bool OpenURL(const std::string& url);
     static void Quit();
 
     // Set once by the program at start.
@@ -24,7 +26,7 @@ public:
         std::string identifier = "com.tollgrove.game";
         std::string deviceUniqueIdentifier;
         std::string systemLanguage = "English";
-        std::function<void(const std::string&)> openUrl;  // empty: only logged
+        std::function<bool(const std::string&)> openUrl;  // empty: only logged, never opened
     };
     static Settings& settings();
 };

@@ -1,4 +1,5 @@
-// A floating text that removes itself a moment after it appears.
+// A floating text that removes itself a moment after it appears, and the older ones beside it
+// as it does.
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -9,5 +10,7 @@ public:
     void Start() override;
 
 private:
+    void TakeOverFromOlderTexts();
     engine::Routine DestroyLater();
+    bool started_ = false;
 };

@@ -1,7 +1,9 @@
-// The rate button's click: the store page, the "hasRated" mark, and the button put away.
+// The rate button's click: the rating page, and once it opened the "hasRated" mark and the
+// button put away.
 #include "game/rewards/RateMeButtonCommand.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
@@ -15,7 +17,10 @@ std::string RateMeButtonCommand::StorePageLink() {
 
 void RateMeButtonCommand::RateButtonOnClick() {
     PlayClickSFX();
-    Application::OpenURL(StorePageLink());
+    if (!Application::OpenURL(rateLink)) {
+        Debug::Log("The rating page did not open: the rate button stays for another try");
+        return;
+    }
     PlayerPrefs::SetInt("hasRated", 1);
     TurnOffImageAndText();
 }

@@ -56,10 +56,13 @@ constexpr Vector2 kTitlePlace{0, 580}, kLevelPlace{0, 480}, kDonePlace{0, 410};
 // "1/10 completed" stays clear of the wheel's pointer, which stands 140 to the right.
 constexpr Vector2 kDoneSize{260, 60};
 constexpr Vector2 kProgressPlace{0, 345}, kProgressSize{700, 40};
-constexpr Vector2 kFlowerGroupPlace{-250, 110}, kFlowerSize{300, 300};
-constexpr Vector2 kWheelPlace{170, 110}, kWheelSize{460, 460};
-constexpr Vector2 kArrowPlace{170, 370}, kArrowSize{60, 90};
-constexpr Vector2 kAdButtonPlace{170, -230}, kAdButtonSize{420, 150};
+// The wheel is the middle of the pop-up, under the progress bar, its pointer clear of the bar;
+// the block's secret flower stands small at its left, and the spin-again button under it.
+// (The flower keeps this size when a completed flower's celebration brings it to the middle.)
+constexpr Vector2 kFlowerGroupPlace{-330, 140}, kFlowerSize{230, 230}, kQuestionMarkSize{92, 92};
+constexpr Vector2 kWheelPlace{0, 30}, kWheelSize{420, 420};
+constexpr Vector2 kArrowPlace{0, 262}, kArrowSize{60, 90};
+constexpr Vector2 kAdButtonPlace{0, -300}, kAdButtonSize{420, 150};
 constexpr Vector2 kNextPlace{210, -520}, kReplayPlace{-210, -520}, kButtonSize{320, 150};
 constexpr Vector2 kTapPlace{0, -620}, kPlus20Place{0, -460};
 constexpr Color kWheelResting{0.85f, 0.85f, 0.85f, 1};  // lit to white by a watched advert
@@ -67,13 +70,13 @@ constexpr Color kCelebrationBackground{0.06f, 0.1f, 0.14f, 0};
 
 constexpr int kSpinsMin = 3, kSpinsMax = 4;
 constexpr float kSpinDuration = 5;
-constexpr float kSoundTriggerRadius = 200;
+constexpr float kSoundTriggerRadius = 180;
 constexpr Vector2 kSoundTriggerSize{40, 40}, kArrowTriggerSize{30, 60};
 constexpr float kAdButtonGrowScale = 1.1f, kAdButtonGrowSeconds = 0.3f;
 
 // Golden flowers appear on these anchors around the wheel before they fly to the bank.
 constexpr int kGoldenFlowerAnchors = 10;
-constexpr float kGoldenFlowerRing = 270;
+constexpr float kGoldenFlowerRing = 250;
 constexpr Vector2 kGoldenFlowerSize{60, 60};
 
 constexpr int kCampaignBlocks = 21;
@@ -174,8 +177,8 @@ void BuildFlowerGroup(CreateBoard& board, GameObject& popUp) {
     for (int k = 1; k <= 4; ++k) piece("white2P" + std::to_string(k), false);
     for (int k = 1; k <= 4; ++k) piece("Petal" + std::to_string(k), false);
     piece("CompleteFlower", false);
-    FittedPicture(*Widget(*group, "QuestionMark", {120, 120}), "ui/question_mark", Color::white(),
-                  Touches::PassThrough);
+    FittedPicture(*Widget(*group, "QuestionMark", kQuestionMarkSize), "ui/question_mark",
+                  Color::white(), Touches::PassThrough);
 
     for (int b = 1; b <= kCampaignBlocks; ++b) {
         for (const char* part : {"outline", "petal1", "petal2", "petal3", "petal4", "complete"})

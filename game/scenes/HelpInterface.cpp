@@ -29,8 +29,10 @@
 #include "game/rewards/RateMeButtonCommand.h"
 #include "game/rewards/RateMeManager.h"
 #include "game/scenes/GameSceneInterface.h"
+#include "game/scenes/ShellInterface.h"
 #include "game/scenes/UiBlocks.h"
 #include "game/shell/LoopingImages.h"
+#include "game/shell/TurnDebugOnAndOff.h"
 #include "game/squares/AutoWin.h"
 #include "game/squares/DebugHint.h"
 #include "game/squares/HelpMenuMechanics.h"
@@ -74,6 +76,7 @@ constexpr Vector2 kAutoWinPlace{430, 640}, kDebugHintPlace{430, 480}, kDebugButt
 
 constexpr Vector2 kFooterVideoPlace{380, 0}, kFooterVideoSize{200, 100};
 constexpr Vector2 kRateMeSize{460, 170};
+constexpr const char* kGameWebPage = shell_interface::kPublisherSite;
 constexpr int kRateMeTextSize = 56;
 
 // A page's icon says at a glance which rule it explains.
@@ -203,7 +206,7 @@ std::function<int()> HintCounterOf(Hint_AdManager* hint) {
 }
 
 void BuildDebugButtons(CreateBoard& board, GameObject& canvas) {
-    const bool shown = PlayerPrefs::GetInt("DebugOn", 0) == 1;
+    const bool shown = debug_tools::On();
     Button* win = IconButton(canvas, kAutoWinButton, kDebugButtonSize, kAutoWinPlace,
                              "ui/button/round_red", "ui/icon/star", kIconSize);
     auto* autoWin = win->gameObject()->AddComponent<AutoWin>();
@@ -257,6 +260,8 @@ RateMeManager* BuildRateMeButton(GameObject& parent, Vector2 at) {
     Label(*button->gameObject(), "RateMeText", "\u2605\u2605\u2605\u2605\u2605", kRateMeTextSize,
           Color::white(), kRateMeSize);
     auto* command = button->gameObject()->AddComponent<RateMeButtonCommand>();
+    // The desktop game is rated on its web page; a phone's store link would open nothing here.
+    command->rateLink = kGameWebPage;
     OnClick(*button, command, &RateMeButtonCommand::RateButtonOnClick);
     button->gameObject()->SetActive(false);
     manager->rateMeButton = button->gameObject();
@@ -358,7 +363,9 @@ void InstallOutsideServices() {
     AchievementsInstance() =
         std::make_unique<LocalAchievements>(AchievementsFile(), AchievementsSettings());
     Achievements::Use(AchievementsInstance().get());
-    Application::settings().openUrl = [](const std::string& url) { DesktopBrowser::Open(url); };
+    Application::settings().openUrl = [](const std::string& url) {
+        return DesktopBrowser::Open(url);
+    };
 }
 
 SimulatedAdverts& GameAdverts() {

@@ -64,7 +64,8 @@ Hint_AdManager* BuildHintButton(CreateBoard& board, engine::GameObject& canvas,
                                 CoinTotal* bank = nullptr);
 // The board's pointing hand asks this for the hints given (shell_interface::BuildHelpingHand).
 std::function<int()> HintCounterOf(Hint_AdManager* hint);
-// The debug auto-win and debug hint buttons, shown when "DebugOn" is 1 as the scene is built.
+// The debug auto-win and debug hint buttons, shown when debugging is on (the developer's
+// switch and "DebugOn" at 1) as the scene is built.
 void BuildDebugButtons(CreateBoard& board, engine::GameObject& canvas);
 
 // ---- Menu scene ----

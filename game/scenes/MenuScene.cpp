@@ -529,45 +529,51 @@ DailyReward* BuildDailyReward(GameObject& parent, GameObject* alertSign, CoinTot
 
 // ---- the themes panel ----
 
-// A theme preview board: the 24 preview pictures laid out as a little meadow with a road.
+// A theme preview board: a small 5 x 4 board of the theme's own pieces, drawn as the board is,
+// and a fair one: a road from the start over a bridge to the end, clear of the squares that
+// the water, the red house and the green house close (two of which show their hint tree).
+constexpr int kPreviewCols = 5, kPreviewRows = 4;
+constexpr float kPreviewCell = 90;
+
 void BuildPreviewBoard(GameObject& preview) {
-    struct Spot {
-        const char* key;
-        Vector2 at;
-        Vector2 size;
+    constexpr int kCols = kPreviewCols, kRows = kPreviewRows;
+    constexpr float kCell = kPreviewCell;
+    auto at = [](int x, int y) {
+        return Vector2{(static_cast<float>(x) - (kCols - 1) / 2.0f) * kCell,
+                       (static_cast<float>(y) - (kRows - 1) / 2.0f) * kCell};
     };
-    const float s = 110;
-    const Spot spots[] = {
-        {"Grass1", {-2 * s, s}, {s, s}},
-        {"Grass2", {-s, s}, {s, s}},
-        {"Grass3", {0, s}, {s, s}},
-        {"Dirt", {s, s}, {s, s}},
-        {"Trim_G1", {2 * s, s}, {s, s}},
-        {"Trim_G2", {-2 * s, -s}, {s, s}},
-        {"Trim_G3", {2 * s, -s}, {s, s}},
-        {"Start", {-2 * s, 0}, {s, s}},
-        {"StartRoad", {-2 * s, 0}, {s, s}},
-        {"HorizontalRoad", {-s, 0}, {s, s}},
-        {"HorizontalBridge", {0, 0}, {s, s}},
-        {"TurnUpRoad", {s, 0}, {s, s}},
-        {"VerticalRoad", {s, -s}, {s, s}},
-        {"TurnRightRoad", {s, -2 * s}, {s, s}},
-        {"EndRoad", {2 * s, -2 * s}, {s, s}},
-        {"End", {2 * s, -2 * s}, {s, s}},
-        {"Water", {0, -s}, {s, s}},
-        {"RedHouse", {-s, -s}, {s, s}},
-        {"BlueHouse", {-s, -2 * s}, {s, s}},
-        {"Tree1", {-2 * s, -2 * s}, {s, s}},
-        {"Tree2", {0, -2 * s}, {s, s}},
-        {"Debri1", {-s + 30, s - 30}, {40, 40}},
-        {"Debri2", {s - 30, s + 30}, {40, 40}},
-        {"Debri3", {30, -s + 30}, {40, 40}},
-    };
-    for (const Spot& spot : spots) {
-        GameObject* o = Widget(preview, std::string("Preview_") + spot.key, spot.size, spot.at);
+    auto grass = [](int x, int y) { return (x + 2 * y) % 3 + 1; };
+    int made = 0;
+    auto piece = [&](const std::string& key, int x, int y,
+                     Vector2 size = {kPreviewCell, kPreviewCell}, Vector2 offset = {}) {
+        GameObject* o = Widget(preview, "Preview_" + key + "_" + std::to_string(made++), size,
+                               at(x, y) + offset);
         Picture(*o, "", Color::white(), Touches::PassThrough);
-        o->AddComponent<ThemePreviewLookup>()->key = spot.key;
-    }
+        o->AddComponent<ThemePreviewLookup>()->key = key;
+    };
+    // Back to front, as on the board: the earth under the lowest row, the ground, its rim
+    // along the top, then the water, the road and the pieces, upper rows first.
+    for (int x = 0; x < kCols; ++x) piece("Dirt", x, 0);
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kCols; ++x) piece("Grass" + std::to_string(grass(x, y)), x, y);
+    for (int x = 0; x < kCols; ++x) piece("Trim_G" + std::to_string(grass(x, kRows - 1)), x, 3);
+    piece("Water", 1, 1);
+    piece("StartRoad", 0, 1);
+    piece("HorizontalBridge", 1, 1);
+    piece("HorizontalRoad", 2, 1);
+    piece("TurnUpRoad", 3, 1);
+    piece("VerticalRoad", 3, 2);
+    piece("EndRoad", 3, 3);
+    const Vector2 small{kCell * 0.3f, kCell * 0.3f};
+    piece("Debri1", 0, 0, small, {-20, -15});
+    piece("Debri2", 2, 0, small, {18, 10});
+    piece("Debri3", 4, 3, small, {-15, 18});
+    piece("Tree1", 0, 3);
+    piece("BlueHouse", 1, 3);
+    piece("Tree2", 2, 3);
+    piece("End", 3, 3);
+    piece("Start", 0, 1);
+    piece("RedHouse", 4, 1);
 }
 
 // The art of each preview key, as the theme catalogue names its pieces.
@@ -582,7 +588,7 @@ const char* PreviewPiece(const std::string& key) {
         {"End", "end_sign_full"},
         {"EndRoad", "road/bottom_middle"},
         {"RedHouse", "house_red"},
-        {"BlueHouse", "house_blue"},
+        {"BlueHouse", "house_green"},
         {"Water", "water"},
         {"Tree1", "tree1"},
         {"Tree2", "tree2"},
@@ -688,8 +694,10 @@ ThemesParts BuildThemesMenu(GameObject& layer, GameObject& topBar, Vector2 butto
         b->targetGraphic = Picture(*b->gameObject(), theme.sprite_buy.key);
         GameObject* priceLabel = Widget(*b->gameObject(), "PriceLabel", {200, 60}, {0, -100});
         Label(*priceLabel, "PriceText", FormatInt(info.price), 40, kTextColour, {200, 60});
-        LocalisedLabel(*b->gameObject(), "ThemeName", "themesMenu_name_" + info.folder, 32,
-                       kTextColour, {260, 50}, {0, 110});
+        // The name along the card's top band, in a box wider than the card so that it stays on
+        // one line on the cards shown smaller beside the centred one.
+        LocalisedLabel(*b->gameObject(), "ThemeName", "themesMenu_name_" + info.folder, 30,
+                       kTextColour, {360, 50}, {0, 104});
         auto* swipe = b->gameObject()->AddComponent<SwipeButtonMechanic>();
         swipe->buttonIndex = i;
         swipe->hand = hand;
@@ -818,7 +826,8 @@ void BuildMenuScene() {
     GameObject* topBar =
         Widget(*canvasObject, "TopBar", {kScreenWidth, kTopBarHeight}, {}, kTopEdge);
     Picture(*topBar, "ui/top_bar", Color{0.35f, 0.55f, 0.3f, 1}, Touches::PassThrough);
-    GameObject* bankObject = Widget(*topBar, "CoinBank", {300, 120}, {330, 0});
+    // The bank picture at its own size: stretched taller, its coin would be squashed.
+    GameObject* bankObject = Widget(*topBar, "CoinBank", {320, 110}, {330, 0});
     Picture(*bankObject, "ui/bank", Color::white(), Touches::PassThrough);
     auto* bank = bankObject->AddComponent<CoinTotal>();
     Text* coins = Label(*bankObject, "CoinsText", "0", 60, Color::white(), {220, 100}, {30, 0});

@@ -37,7 +37,8 @@ constexpr Color kErrorColour{0.8f, 0.2f, 0.15f, 1};
 constexpr Color kButtonLabelColour{1, 1, 1, 1};
 constexpr Color kCardColour{0.98f, 0.96f, 0.9f, 1};
 
-constexpr const char* kButtonArt = "ui/icon/profile";
+// The round plate of the top bar, as its neighbours have.
+constexpr const char* kButtonArt = "ui/topbar_profile";
 constexpr const char* kSparksArt = "ui/fx/spark";
 constexpr const char* kAlertArt = "ui/icon/alert";
 constexpr const char* kPanelArt = "ui/panel/dropdown";
@@ -130,7 +131,8 @@ ProfileParts BuildProfileInterface(GameObject& topBar, GameObject& dropDownLayer
     // ---- the top-bar button ----
     Button* profileButton = MakeButton(topBar, "Profile_Button", {130, 130}, buttonAt, kButtonArt);
     parts.profileButton = profileButton->gameObject();
-    GameObject* sparks = Widget(*parts.profileButton, "ProfileSparks", {190, 190}, {0, 0});
+    // A small sparkle at the plate's lower corner invites a profile without hiding the icon.
+    GameObject* sparks = Widget(*parts.profileButton, "ProfileSparks", {80, 80}, {44, -40});
     Picture(*sparks, kSparksArt, Color{1, 0.95f, 0.6f, 0.8f}, Touches::PassThrough);
     parts.sparks = sparks;
     GameObject* alert = Widget(*parts.profileButton, "ProfileAlertSign", {56, 56}, {48, 48});

@@ -254,15 +254,21 @@ TopBarMenus BuildTopBarMenus(GameObject& canvas, GameObject& topBar, Vector2 set
         if (h) h->OpenPrivacyPolicy();
     });
 
-    // The debug switch is the small version label in the panel's corner: tapping it flips
-    // debugging; green means on.
+    // The small version label in the panel's corner. In a developer's run (the debug tools
+    // allowed) it is the debug switch: tapping it flips debugging; green means on. For everyone
+    // else it is only the version, and no tap reaches the debug tools.
     Button* debugSwitch =
         MakeButton(*settings, "Debug_Switch", {200, 70},
                    {-kPanelSize.x / 2 + 130, -kPanelSize.y / 2 + 60}, "", kEntryColour);
     Label(*debugSwitch->gameObject(), "Text", "v" + Application::version(), 32, kEntryLabelColour,
           {200, 70});
-    auto* debug = debugSwitch->gameObject()->AddComponent<TurnDebugOnAndOff>();
-    OnClick(*debugSwitch, debug, &TurnDebugOnAndOff::SwitchDebugOnOrOff);
+    if (debug_tools::Allowed()) {
+        auto* debug = debugSwitch->gameObject()->AddComponent<TurnDebugOnAndOff>();
+        OnClick(*debugSwitch, debug, &TurnDebugOnAndOff::SwitchDebugOnOrOff);
+    } else {
+        debugSwitch->SetInteractable(false);
+        if (auto* image = debugSwitch->GetComponent<UIImage>()) image->raycastTarget = false;
+    }
 
     // The debug group lives on the always-active layer so that it looks at "DebugOn" when the
     // scene starts; its reset button sits in the panel, the on-screen reset on the layer.

@@ -54,7 +54,6 @@ void BuildStartScene() {
     logo->AddComponent<Canvas>();
     Picture(*Widget(*logo, "Logo", {700, 700}, {0, 150}), "ui/logo", Color::white(),
             Touches::PassThrough);
-    Label(*logo, "LogoText", "Tollgrove", 96, Color::white(), {900, 160}, {0, -320});
 
     // Three leaves drift across the screen in the second half of the splash.
     GameObject* leaves = Widget(*canvas, "Leaves", {1080, 1920}, {}, false);

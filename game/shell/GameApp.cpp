@@ -17,6 +17,7 @@
 #include "game/scenes/HelpInterface.h"
 #include "game/scenes/Scenes.h"
 #include "game/shell/ShellDriver.h"
+#include "game/shell/TurnDebugOnAndOff.h"
 
 using namespace engine;
 
@@ -37,6 +38,7 @@ GameApp::GameApp(Engine& engine, GameOptions options) : engine_(engine), options
                                                            .time_since_epoch()
                                                            .count()));
     Reachability::ForceOffline(options_.offline);
+    debug_tools::Allow(options_.debugTools);
     RegisterGameScenes(engine_, options_);
 }
 

@@ -11,6 +11,8 @@ using namespace engine;
 namespace {
 // The default look of an immediate-mode button: a dark box with a white label.
 constexpr Color kBox{0.25f, 0.25f, 0.25f, 0.9f};
+// A question's box, darker so that its buttons stand out on it.
+constexpr Color kQuestionBox{0.1f, 0.1f, 0.1f, 0.95f};
 }  // namespace
 
 void ImmediateGUI::Begin() {
@@ -28,8 +30,8 @@ void ImmediateGUI::Begin() {
     if (!root_->activeSelf()) root_->SetActive(true);
 }
 
-bool ImmediateGUI::Button(Rect screenRect, const std::string& label, int fontSize) {
-    if (!root_) return false;
+GameObject* ImmediateGUI::Place(Rect screenRect, const std::string& label, int fontSize) {
+    if (!root_) return nullptr;
     if (used_ == widgets_.size()) {
         GameObject* o = GameObject::Create(label, &root_->transform());
         auto* rt = RectTransform::Of(*o);
@@ -52,7 +54,7 @@ bool ImmediateGUI::Button(Rect screenRect, const std::string& label, int fontSiz
         widgets_.push_back({o, clicked});
     }
     Widget& w = widgets_[used_++];
-    if (!w.object) return false;
+    if (!w.object) return nullptr;
     GameObject& o = *w.object;
     o.name = label;
     if (!o.activeSelf()) o.SetActive(true);
@@ -69,9 +71,33 @@ bool ImmediateGUI::Button(Rect screenRect, const std::string& label, int fontSiz
         t->text = label;
         t->fontSize = fontSize;
     }
-    const bool clicked = *w.clicked;
-    *w.clicked = false;
-    return clicked;
+    return &o;
+}
+
+bool ImmediateGUI::Button(Rect screenRect, const std::string& label, int fontSize) {
+    GameObject* o = Place(screenRect, label, fontSize);
+    if (!o) return false;
+    auto* button = o->GetComponent<engine::Button>();
+    button->transition = Selectable::Transition::ColorTint;
+    button->SetInteractable(true);
+    o->GetComponent<UIImage>()->raycastTarget = true;
+    o->GetComponent<UIImage>()->color = kBox;
+    const std::shared_ptr<bool>& clicked = widgets_[used_ - 1].clicked;
+    const bool was = *clicked;
+    *clicked = false;
+    return was;
+}
+
+void ImmediateGUI::Box(Rect screenRect, const std::string& label, int fontSize) {
+    GameObject* o = Place(screenRect, label, fontSize);
+    if (!o) return;
+    // Not pressable, and not tinted as a disabled button would be: it is no button at all.
+    auto* button = o->GetComponent<engine::Button>();
+    button->transition = Selectable::Transition::None;
+    button->SetInteractable(false);
+    o->GetComponent<UIImage>()->raycastTarget = false;
+    o->GetComponent<UIImage>()->color = kQuestionBox;
+    *widgets_[used_ - 1].clicked = false;
 }
 
 void ImmediateGUI::End() {

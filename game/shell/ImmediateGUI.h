@@ -24,6 +24,8 @@ public:
     // A button at `screenRect` (screen points, from the top-left corner) in the default look:
     // true once, at the first call after it was clicked.
     bool Button(engine::Rect screenRect, const std::string& label, int fontSize);
+    // A box with a label that takes no touches (a question over its buttons).
+    void Box(engine::Rect screenRect, const std::string& label, int fontSize);
     void End();
 
     void Hide();     // until the next Begin
@@ -32,6 +34,9 @@ public:
     engine::GameObject* root() const { return root_.get(); }
 
 private:
+    // The next pooled widget, placed and labelled; made when the pool is short.
+    engine::GameObject* Place(engine::Rect screenRect, const std::string& label, int fontSize);
+
     struct Widget {
         engine::Handle<engine::GameObject> object;
         std::shared_ptr<bool> clicked;

@@ -91,9 +91,15 @@ void PinchZoom::ZoomStep() {
         easeZoomDifference = olderOrtho - newOrtho;
         easePanXDifference = oldPanX == newPanX ? olderPanX - newPanX : oldPanX - newPanX;
         easePanYDifference = oldPanY == newPanY ? olderPanY - newPanY : oldPanY - newPanY;
+        // A pinch of a single step (the desktop's wheel makes one a notch) is a step, not a
+        // fling: its glide would be cut short by the next notch when notches come quickly and
+        // not when they come slowly, so as many notches out as in would not bring the same view
+        // back. Such a pinch ends where it zoomed.
+        if (pinchMoves_ <= 1) easeZoomDifference = easePanXDifference = easePanYDifference = 0;
     } else if (touches == 2 && (Began(Input::GetTouch(0)) || Began(Input::GetTouch(1)))) {
         const Touch a = Input::GetTouch(0), b = Input::GetTouch(1);
         isZooming = true;
+        pinchMoves_ = 0;
         if (gameBoard) gameBoard->DisableTouch();
         easeZoomDifference = easePanXDifference = easePanYDifference = 0;
         ResetHistories();
@@ -103,6 +109,7 @@ void PinchZoom::ZoomStep() {
         oldDeltaMag = (a.position - b.position).Magnitude();
     } else if (touches == 2 && (Moved(Input::GetTouch(0)) || Moved(Input::GetTouch(1)))) {
         const Touch a = Input::GetTouch(0), b = Input::GetTouch(1);
+        ++pinchMoves_;
         // Fingers apart: the half-height shrinks and the view zooms in.
         deltaMag = (a.position - b.position).Magnitude();
         pinchAmount = (oldDeltaMag - deltaMag) * zoomSpeed * dt;

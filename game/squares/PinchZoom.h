@@ -70,4 +70,7 @@ private:
     void ZoomGlide();
     void PanGlide();
     void ResetHistories();
+
+    // Frames in which the pinch under way moved its fingers.
+    int pinchMoves_ = 0;
 };

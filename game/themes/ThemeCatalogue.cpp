@@ -46,14 +46,16 @@ public:
         r->sortingLayerName = game_scene::kBoardSortingLayer;
     }
 
-    // The house's parts take the square's row order; its smoke keeps its own.
-    Prefab House(const std::string& name, const std::string& piece) const {
+    // The house's parts take the square's row order; its smoke keeps its own. The smoke's
+    // picture starts at its lower left and drifts up and to the right, so placed there from
+    // the chimney's top it rises beside the roof and never over it.
+    Prefab House(const std::string& name, const std::string& piece, Vector3 chimneyTop) const {
         ThemeArt art = *this;
-        return Prefab{name, [art, piece](GameObject& root) {
+        return Prefab{name, [art, piece, chimneyTop](GameObject& root) {
                           art.Picture(root, "HouseArt", piece);
                           GameObject* smoke =
                               GameObject::Create("ChimneySmokeEffect", &root.transform());
-                          smoke->transform().localPosition = {0.2f, 0.45f, 0};
+                          smoke->transform().localPosition = chimneyTop + kSmokeFromChimney;
                           art.Particles(*smoke, "smoke", true);
                       }};
     }
@@ -94,6 +96,8 @@ public:
 
 private:
     static constexpr float kDebrisSize = 0.3f;
+    // From the chimney's top to the middle of the smoke picture (whose first puff is low left).
+    static constexpr Vector3 kSmokeFromChimney{0.28f, 0.34f, 0};
     std::string folder_;
 };
 
@@ -114,8 +118,10 @@ void FillThemeCatalogue(ThemeManager& c) {
         c.endSignFull.push_back(art.Tile("end_sign_full"));
         c.key.push_back(art.Tile("key"));
         c.keyShadow.push_back(art.Tile("key_shadow"));
-        c.redHouses.push_back(art.House("RedHouse", "house_red"));
-        c.blueHouses.push_back(art.House("BlueHouse", "house_blue"));
+        // The green square carries the catalogue's "blue" house piece, drawn green so that it
+        // reads as its square's name. Chimney tops as the drawings place them.
+        c.redHouses.push_back(art.House("RedHouse", "house_red", {0.13f, 0.56f, 0}));
+        c.blueHouses.push_back(art.House("BlueHouse", "house_green", {0.265f, 0.5f, 0}));
         c.water.push_back(art.Tile("water"));
         c.tree1.push_back(art.Tree("Tree1", "tree1"));
         c.tree2.push_back(art.Tree("Tree2", "tree2"));

@@ -6,6 +6,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
 #include "game/menus/MenuTexts.h"
 #include "game/menus/MenuWidgets.h"
 #include "game/profile/GameDataControl.h"
@@ -34,6 +35,7 @@ int ThemesSwipeMenu::ButtonCount() const {
 }
 
 void ThemesSwipeMenu::Update() {
+    ShowAffordability();
     GameObject* c = content.get();
     Scrollbar* bar = scrollbar.get();
     if (!c || !bar) return;
@@ -164,6 +166,7 @@ void ThemesSwipeMenu::UpdateThemesMenuMasterButton() {
             if (Text* t = FirstChildLabel(buy)) t->text = FormatInt(theme ? theme->price : 0);
         }
         if (equip) equip->SetActive(false);
+        ShowAffordability();
         return;
     }
     if (buy) buy->SetActive(false);
@@ -172,6 +175,18 @@ void ThemesSwipeMenu::UpdateThemesMenuMasterButton() {
     SetTappable(equip, status == 1);
     if (Text* t = FirstChildLabel(equip))
         t->text = MenuText(status == 1 ? "themesMenu_equip" : "themesMenu_equipped");
+}
+
+void ThemesSwipeMenu::ShowAffordability() {
+    GameObject* buy = buyButton.get();
+    const ThemeMenuMechanics* menu = themesMenu.get();
+    if (!buy || !buy->activeSelf() || !menu || index < 0 ||
+        index >= static_cast<int>(menu->themes.size()))
+        return;
+    const int coins = GameDataControl::gdControl ? GameDataControl::gdControl->coinsTotal : 0;
+    const bool affordable = coins >= menu->themes[static_cast<size_t>(index)].price;
+    if (auto* image = buy->GetComponent<UIImage>())
+        image->color = affordable ? Color::white() : kShortOfCoinsTint;
 }
 
 void ThemesSwipeMenu::UpdateThemePreviewAndMasterButton() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
 
@@ -18,6 +19,9 @@ public:
     static constexpr float kCentredScale = 1;
     static constexpr float kOtherScale = 0.7f;
     static constexpr double kMoveLockSeconds = 0.5;
+    // The buy button of a theme the bank cannot pay for is dimmed to this, so that it does not
+    // look ready; a tap still answers as the buy does (blinks, then the store).
+    static constexpr engine::Color kShortOfCoinsTint{0.55f, 0.55f, 0.55f, 1};
 
     engine::Handle<engine::Scrollbar> scrollbar;  // 0 the first theme, 1 the last
     engine::Handle<engine::GameObject> content;   // the carousel's content: one child per button
@@ -49,5 +53,8 @@ private:
     int ButtonCount() const;
     void SteerTo(int target);
     void UpdateArrows();
+    // The buy button's look for the centred theme's price against the bank, kept up to date
+    // while coins come and go.
+    void ShowAffordability();
     engine::Routine ClearMovingLater();
 };

@@ -221,7 +221,7 @@ std::vector<std::string> BoardPieces() {
                                        "end_sign_empty",
                                        "end_sign_full",
                                        "house_red",
-                                       "house_blue",
+                                       "house_green",
                                        "key",
                                        "key_shadow",
                                        "water",

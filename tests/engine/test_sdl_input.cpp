@@ -113,6 +113,26 @@ TEST_F(Pointers, TheRightButtonIsTheSecondaryButtonAndNoTouch) {
     EXPECT_FALSE(input_.GetMouseButton(0));
 }
 
+// A notch down undoes a notch up: the fingers' gap changes by the same amount either way, for
+// one notch or several at once.
+TEST_F(Pointers, AWheelNotchDownChangesTheGapAsMuchAsANotchUp) {
+    mapper_.Handle(MouseMotion(200, 300));
+    auto change = [&](float notches) {
+        mapper_.Handle(Wheel(notches));
+        const float began = Gap(Frame());
+        const float moved = Gap(Frame());
+        Frame();
+        Frame();  // the fingers lifted
+        return moved - began;
+    };
+    for (float notches : {1.0f, 2.0f, 0.5f}) {
+        const float up = change(notches), down = change(-notches);
+        EXPECT_GT(up, 0) << notches;
+        EXPECT_FLOAT_EQ(down, -up) << notches;
+        EXPECT_FLOAT_EQ(change(2 * notches), 2 * up) << "in proportion to the notches";
+    }
+}
+
 TEST_F(Pointers, TheWheelPinchesAroundThePointerOutwardsForUpAndInwardsForDown) {
     for (float notches : {1.0f, -1.0f}) {
         mapper_.Handle(MouseMotion(200, 300));

@@ -308,7 +308,7 @@ def icon_themes():
              " C22 92 8 74 8 52 C8 28 26 10 50 10 Z")
     return (place(path(board, fill="ui_paper_edge"), 0, 5) + path(board, fill="ui_paper") +
             circle(32, 34, 9, fill="roof_red") + circle(54, 26, 9, fill="key_gold") +
-            circle(74, 38, 9, fill="roof_blue") + circle(26, 58, 9, fill="grass") +
+            circle(74, 38, 9, fill="roof_green") + circle(26, 58, 9, fill="grass") +
             circle(44, 76, 7, fill="ui_violet"))
 
 
@@ -513,7 +513,7 @@ def icon_play():
 
 ICONS = {
     "red": (icon_house("red"), "the red rule square's house (objective of a block)"),
-    "green": (icon_house("blue"), "the green rule square's house (objective of a block)"),
+    "green": (icon_house("green"), "the green rule square's house (objective of a block)"),
     "water": (icon_water(), "a pond (water objective of a block; the objective string 'orange')"),
     "key": (icon_key(), "a key (key objective of a block)"),
     "lock": (icon_lock(), "a padlock: locked block, theme or level"),
@@ -996,7 +996,7 @@ def mini_board(cols, rows, pieces, road=(), marks=(), hand_at=None, extra=""):
             if kind == "red":
                 out.append(place(board_piece("house_red"), px, py))
             elif kind == "green":
-                out.append(place(board_piece("house_blue"), px, py))
+                out.append(place(board_piece("house_green"), px, py))
             elif kind == "key":
                 if (x, y) not in road:
                     out.append(place(board_piece("key_shadow") + board_piece("key"), px, py))
@@ -1072,7 +1072,7 @@ def draw_help():
     # Green: the squares left and right of a green house are closed.
     green = {(0, 1): "start", (2, 1): "green", (4, 1): "end"}
     help_picture("green_1", mini_board(5, 3, green),
-                 "help, green 1: a house with a blue roof on a green square")
+                 "help, green 1: a long green-roofed house on a green square")
     help_picture("green_2", mini_board(5, 3, green, marks=[(1, 1, "x"), (3, 1, "x")]),
                  "help, green 2: the road may not pass the squares left and right of it")
     help_picture("green_3", mini_board(5, 3, {**green, (4, 1): "end_full"},
@@ -1153,7 +1153,7 @@ def draw_splash():
               place(cloud("ui_white"), 420, 140, 1.2))
     sun = circle(880, 200, 90, fill="key_light") + circle(880, 200, 70, fill="key_gold")
     pieces = (place(board_piece("house_red"), 160, 1080, 1.8) +
-              place(board_piece("house_blue"), 780, 1180, 1.6) +
+              place(board_piece("house_green"), 780, 1180, 1.6) +
               place(board_piece("tree"), 60, 1300, 2.4) + place(board_piece("tree"), 860, 980, 1.4) +
               place(board_piece("tree1"), 320, 900, 1.2) +
               place(board_piece("water"), 120, 1560, 2.0) +
@@ -1305,10 +1305,12 @@ def draw_theme_previews():
     frame = lambda edge, face: (rect(0, 8, W, W - 8, 36, fill="#000000", fill_opacity=0.18) +
                                 rect(0, 0, W, W - 4, 36, fill=edge) +
                                 rect(8, 8, W - 16, W - 20, 30, fill=face))
+    # The lock and the tick sit in the bottom corners, clear of the name along the top and of
+    # the price in the middle of the bottom band.
     lock = place(circle(50, 52, 50, fill="ui_locked_dark") + circle(50, 50, 50, fill="ui_locked") +
-                 place(icon_lock(), 10, 8, 0.8), 196, 4, 0.56)
+                 place(icon_lock(), 10, 8, 0.8), 10, 198, 0.5)
     tick = place(circle(50, 54, 50, fill="ui_green_dark") + circle(50, 50, 50, fill="ui_green") +
-                 place(icon_check_white(), 8, 8, 0.84), 192, 0, 0.6)
+                 place(icon_check_white(), 8, 8, 0.84), 194, 192, 0.56)
     drawings = ART / "drawings"
     write("preview_buy", W, W, frame("ui_paper_edge", "ui_paper") + scene +
           rect(30, 58, 200, 140, 24, fill="#000000", fill_opacity=0.12) + lock,

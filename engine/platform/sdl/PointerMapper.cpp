@@ -96,7 +96,11 @@ bool PointerMapper::Handle(const SDL_Event& e) {
             // A whole pinch in three frames (both down, both spread, both up), centred on the
             // pointer; only when no finger is down, so it never steals a drag in progress.
             if (mouseDown_ || pinch_ || !fingers_.empty()) return true;
-            const float from = kPinchSpread, to = kPinchSpread * std::pow(kWheelStep, notches);
+            // Up spreads from the usual gap, down closes to it from further apart: the fingers'
+            // gap changes by the same amount either way.
+            const float travel = kWheelStep * std::fabs(notches);
+            const float from = notches > 0 ? kPinchSpread : kPinchSpread + travel;
+            const float to = notches > 0 ? kPinchSpread + travel : kPinchSpread;
             const Vector2 c = pointer_;
             input_.PointerDown(0, c + Vector2{from, 0});
             input_.PointerDown(1, c - Vector2{from, 0});

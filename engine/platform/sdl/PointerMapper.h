@@ -30,8 +30,9 @@ class PointerMapper {
 public:
     // How far each simulated finger starts from the pinch centre, in screen pixels.
     static constexpr float kPinchSpread = 80;
-    // One wheel notch spreads (or closes) the simulated fingers by this factor.
-    static constexpr float kWheelStep = 1.25f;
+    // One wheel notch moves each simulated finger this far apart (up) or together (down).
+    // The same distance both ways, so that a notch down undoes a notch up.
+    static constexpr float kWheelStep = 60;
     static constexpr float kMinFingerGap = 8;
 
     explicit PointerMapper(InputSystem& input);

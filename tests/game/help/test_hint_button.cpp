@@ -2,6 +2,7 @@
 // can, the second hint retiring the button, and the simulated network reached by the driver.
 #include "engine/core/Application.h"
 #include "engine/services/SimulatedAdverts.h"
+#include "game/shell/TurnDebugOnAndOff.h"
 #include "tests/game/help/HelpFixture.h"
 
 using namespace engine;
@@ -218,14 +219,22 @@ TEST_F(HintButton, TheSimulatedNetworksSkippedAdvertGivesTheHintAndTheDriverReac
     EXPECT_EQ(hint["hintButtonPressed"], false);
 }
 
+// Debugging needs both the developer's switch (--debug-tools) and "DebugOn": a "DebugOn" left
+// in an ordinary player's store shows no free wins.
 TEST_F(HintButton, DebugButtonsShowTreesAndWinOnceWhenDebuggingIsOn) {
-    for (int debugOn : {0, 1}) {
-        PlayerPrefs::SetInt("DebugOn", debugOn);
+    struct Case {
+        bool developer;
+        int debugOn;
+    };
+    for (Case c : std::vector<Case>{{false, 1}, {true, 0}, {true, 1}}) {
+        debug_tools::Allow(c.developer);
+        PlayerPrefs::SetInt("DebugOn", c.debugOn);
         CreateBoard& board = PlayLevel(kFourForbidden, 0, 5, 3);
         Step(1.5);
-        EXPECT_EQ(Shown(help_interface::kAutoWinButton), debugOn == 1);
-        EXPECT_EQ(Shown(help_interface::kDebugHintButton), debugOn == 1);
-        if (debugOn == 0) continue;
+        const bool on = c.developer && c.debugOn == 1;
+        EXPECT_EQ(Shown(help_interface::kAutoWinButton), on) << c.developer << c.debugOn;
+        EXPECT_EQ(Shown(help_interface::kDebugHintButton), on) << c.developer << c.debugOn;
+        if (!on) continue;
 
         ASSERT_TRUE(Click(help_interface::kDebugHintButton));
         int trees = 0;
@@ -240,6 +249,7 @@ TEST_F(HintButton, DebugButtonsShowTreesAndWinOnceWhenDebuggingIsOn) {
             ButtonNamed(help_interface::kAutoWinButton)->GetComponent<UIImage>()->raycastTarget);
         EXPECT_FALSE(Click(help_interface::kAutoWinButton)) << "one win only";
     }
+    debug_tools::Allow(false);
 }
 
 }  // namespace

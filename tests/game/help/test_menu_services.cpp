@@ -1,5 +1,5 @@
 // The menu's services: the hard card's video buttons, the advertising set-up's pacing bound, the
-// rate-me prompt and its store link, and the achievements owner and button.
+// rate-me prompt and its rating page, and the achievements owner and button.
 #include "engine/core/Application.h"
 #include "engine/services/Achievements.h"
 #include "engine/services/Adverts.h"
@@ -11,10 +11,12 @@
 #include "game/profile/CloudGameServices.h"
 #include "game/rewards/AdBannerManager.h"
 #include "game/rewards/Hard_AdManager.h"
+#include "game/rewards/RateMeButtonCommand.h"
 #include "game/rewards/RateMeManager.h"
 #include "game/scenes/AdsDriver.h"
 #include "game/scenes/HelpInterface.h"
 #include "game/scenes/ResultsDriver.h"
+#include "game/scenes/ShellInterface.h"
 #include "tests/game/menus/MenuFixture.h"
 
 using namespace engine;
@@ -169,23 +171,46 @@ TEST_F(MenuServices, RateMeComesAtTheTwentiethVisitOnlineAndWaitsAVisitWhenOffli
     EXPECT_TRUE(Shown(help_interface::kRateMeButton));
     EXPECT_EQ(PlayerPrefs::GetInt("mainMenuCount"), 20);
 
-    // The store link is a phone's: on the desktop it is logged and opens nothing.
+    // A desktop has no app store: the button opens the game's web page, and only a page that
+    // opened counts as rated. A browser that cannot start leaves the button for another try.
     std::vector<std::string> started;
+    bool browserStarts = false;
     DesktopBrowser::SetLauncher([&](const std::vector<std::string>& argv) {
         started.push_back(argv.back());
-        return true;
+        return browserStarts;
     });
-    Application::settings().openUrl = [](const std::string& url) { DesktopBrowser::Open(url); };
+    Application::settings().openUrl = [](const std::string& url) {
+        return DesktopBrowser::Open(url);
+    };
     Debug::ClearCaptured();
     ASSERT_TRUE(Button::ClickByName(help_interface::kRateMeButton));
-    EXPECT_TRUE(Logged("Opening URL market://details?id=" + Application::identifier()));
-    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(started, std::vector<std::string>{shell_interface::kPublisherSite});
+    EXPECT_TRUE(Logged("The rating page did not open: the rate button stays for another try"));
+    EXPECT_EQ(PlayerPrefs::GetInt("hasRated"), 0);
+    EXPECT_TRUE(ButtonNamed(help_interface::kRateMeButton)->GetComponent<UIImage>()->enabled());
+
+    browserStarts = true;
+    ASSERT_TRUE(Button::ClickByName(help_interface::kRateMeButton));
+    EXPECT_EQ(started.size(), 2u);
     EXPECT_EQ(PlayerPrefs::GetInt("hasRated"), 1);
     EXPECT_FALSE(ButtonNamed(help_interface::kRateMeButton)->GetComponent<UIImage>()->enabled());
+    DesktopBrowser::SetLauncher(nullptr);
 
     for (int visit = 0; visit < 5; ++visit) OpenServicesMenu();
     EXPECT_EQ(PlayerPrefs::GetInt("mainMenuCount"), 20) << "no more counting once rated";
     EXPECT_FALSE(Shown(help_interface::kRateMeButton));
+}
+
+TEST_F(MenuServices, APhoneStoreLinkIsRefusedOnTheDesktopAndCountsForNothing) {
+    OpenServicesMenu();
+    Application::settings().openUrl = [](const std::string& url) {
+        return DesktopBrowser::Open(url);
+    };
+    GameObject* o = GameObject::Create("Rate");
+    auto* command = o->AddComponent<RateMeButtonCommand>();
+    EXPECT_EQ(command->rateLink, "market://details?id=" + Application::identifier());
+    command->RateButtonOnClick();
+    EXPECT_EQ(PlayerPrefs::GetInt("hasRated", 0), 0);
 }
 
 TEST_F(MenuServices, EarnedFlowersUnlockAtTheFirstSignInAndNotAtTheNextStart) {

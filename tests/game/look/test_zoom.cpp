@@ -1,5 +1,7 @@
 // Two-finger zoom and pan on wide boards: which boards zoom, touches while pinching, the limits
-// at both ends of the zoom, the glides after the fingers lift, the overlay, the win glide.
+// at both ends of the zoom, the glides after the fingers lift, the overlay, the win glide, and
+// the desktop's wheel, whose notches out undo its notches in.
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/squares/PinchZoom.h"
 #include "tests/game/look/LookFixture.h"
@@ -150,6 +152,83 @@ TEST_F(Zoom, PinchCommandRefusesBadArguments) {
     for (const char* line : {"pinch 1,1 2,2 3,3 4,4", "pinch 1,1 2,2 3,3 4,4 0",
                              "pinch 1,1 2,2 3,3 4;4 5", "pinch 1,1 2,2 3,3 4,4 x"})
         EXPECT_EQ(driver->RunLine(line, 1), DriverResult::BadCommand) << line;
+}
+
+// The desktop's wheel: each notch is a scroll and, queued at once, a whole pinch around the
+// pointer whose fingers' gap changes by the same amount in and out (the window's pointer
+// mapping; its own tests check the gaps).
+class WheelZoom : public Zoom {
+protected:
+    void Notch(Vector2 worldPoint, int direction) {
+        InputSystem& input = Engine::Get().input();
+        const Vector2 c = driver->WorldToScreen(worldPoint);
+        const float from = direction > 0 ? 80.0f : 140.0f, to = direction > 0 ? 140.0f : 80.0f;
+        input.Scroll(static_cast<float>(direction));
+        input.PointerDown(0, c + Vector2{from, 0});
+        input.PointerDown(1, c - Vector2{from, 0});
+        input.PointerMove(0, c + Vector2{to, 0});
+        input.PointerMove(1, c - Vector2{to, 0});
+        input.PointerUp(0, c + Vector2{to, 0});
+        input.PointerUp(1, c - Vector2{to, 0});
+    }
+    void PlayLargest() {
+        std::vector<std::string> rows(20, std::string(14, '.'));
+        rows.front().back() = 'E';
+        rows.back().front() = 'S';
+        Play(rows);
+    }
+};
+
+// Two notches (short of the closest view) or eight (past it) in, as many out, quickly or
+// slowly and at either pace each way, bring the 14 x 20 board's full view back. Before, notches
+// out were smaller than notches in, and a notch's glide was cut short by the next notch only
+// when they came quickly.
+TEST_F(WheelZoom, AsManyNotchesOutAsInBringTheFullViewBack) {
+    PlayLargest();
+    const float full = Ortho();
+    const Vector3 start = CamPos();
+    struct Pace {
+        int in, out;  // frames from one notch to the next
+    };
+    for (int notches : {2, 8}) {
+        for (Pace pace : std::vector<Pace>{{3, 3}, {30, 30}, {30, 1}, {1, 30}, {1, 1}}) {
+            const std::string what = std::to_string(notches) + " notches, every " +
+                                     std::to_string(pace.in) + " / " + std::to_string(pace.out);
+            for (int i = 0; i < notches; ++i) {
+                Notch({3, 14}, +1);
+                Run("frames " + std::to_string(pace.in));
+            }
+            Run("frames 60");
+            ASSERT_LT(Ortho(), full * (notches == 8 ? 0.5f : 0.95f)) << what;
+            for (int i = 0; i < notches; ++i) {
+                Notch({3, 14}, -1);
+                Run("frames " + std::to_string(pace.out));
+            }
+            Run("frames 90");
+            EXPECT_NEAR(Ortho(), full, 1e-4) << what;
+            EXPECT_NEAR(CamPos().x, start.x, 1e-3) << what;
+            EXPECT_NEAR(CamPos().y, start.y, 1e-3) << what;
+        }
+    }
+}
+
+// Short of either end, a notch out undoes a notch in exactly, and a notch leaves no glide.
+TEST_F(WheelZoom, ANotchOutUndoesANotchInAndNeitherGlides) {
+    PlayLargest();
+    const float full = Ortho();
+    Notch({6.5f, 9.5f}, +1);
+    Run("frames 3");
+    const float in = Ortho();
+    ASSERT_LT(in, full);
+    Run("frames 60");
+    EXPECT_EQ(Ortho(), in) << "no glide after a notch";
+    Notch({6.5f, 9.5f}, +1);
+    Run("frames 3");
+    const float twice = Ortho();
+    EXPECT_NEAR(in - twice, full - in, 1e-4) << "every notch the same step";
+    Notch({6.5f, 9.5f}, -1);
+    Run("frames 3");
+    EXPECT_NEAR(Ortho(), in, 1e-4);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Scene tests of the themes menu: a refused buy, buying and equipping, the carousel's arrow lock,
+// Scene tests of the themes menu: a refused buy (its button dimmed while the bank is short),
+// buying and equipping, the carousel's arrow lock,
 // the jump to the equipped theme when everything is owned, and the panel's fade lock.
 #include "engine/ui/Animator.h"
 #include "engine/ui/UIImage.h"
@@ -60,6 +61,16 @@ TEST_F(ThemesMenuTest, ABuyShortOfCoinsBlinksClosesThePanelAndOpensTheStore) {
     EXPECT_FALSE(Object("EquipThemeButton").activeSelf());
     EXPECT_EQ(Label("BuyThemeButton"), "500");
     ASSERT_TRUE(PanelDown("ThemesMenu", "ThemesDropDown"));
+    const auto buyLook = [&] {
+        return Object("BuyThemeButton").GetComponent<engine::UIImage>()->color;
+    };
+    EXPECT_EQ(buyLook(), ThemesSwipeMenu::kShortOfCoinsTint) << "100 coins do not buy 500";
+    Gd().coinsTotal = 500;
+    Run("frames 1");
+    EXPECT_EQ(buyLook(), engine::Color::white()) << "ready once the bank holds the price";
+    Gd().coinsTotal = 100;
+    Run("frames 1");
+    EXPECT_EQ(buyLook(), ThemesSwipeMenu::kShortOfCoinsTint);
 
     Debug::ClearCaptured();
     Run("click BuyThemeButton");

@@ -1,5 +1,5 @@
 // The coin bank of the board scene: counting a reward in one by one, the add and subtract
-// pulses with their floating texts, the delayed pulse and the celebrating button.
+// pulses with their floating texts (one at a time), the delayed pulse and the celebrating button.
 #include "engine/core/Random.h"
 #include "game/board/ScreenShake.h"
 #include "game/rewards/PlayEffects.h"
@@ -52,6 +52,8 @@ TEST_F(CoinBank, ARewardOf25CountsInOneByOneWithOneCoinSoundPerTenthOfASecond) {
         bank->UpdateCoinsTotalTextByOne(25);
         EXPECT_EQ(Shown(), std::to_string(101 + coin)) << "from what the label showed";
         Frame();
+        // One number ticking up, not a pile of them over the bank.
+        EXPECT_EQ(bank->bankEffectPosition->transform().childCount(), 1) << "coin " << coin;
     }
     ASSERT_EQ(texts.size(), 25u);
     for (int i = 0; i < 24; ++i) {

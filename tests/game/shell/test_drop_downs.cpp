@@ -172,7 +172,10 @@ TEST_F(DropDowns, StoreBadgeGoesWhileOpenAndItsAlertSoundsAfterClosing) {
 
 TEST_F(DropDowns, PrivacyEntryOpensTheTermsPage) {
     std::string opened;
-    Application::settings().openUrl = [&](const std::string& url) { opened = url; };
+    Application::settings().openUrl = [&](const std::string& url) {
+        opened = url;
+        return true;
+    };
     menus.settings->SettingsOnClick();
     Seconds(0.5);
     ASSERT_TRUE(Button::ClickByName("Privacy_Button"));
@@ -182,7 +185,45 @@ TEST_F(DropDowns, PrivacyEntryOpensTheTermsPage) {
     EXPECT_EQ(policy.PageAddress(), "https://example.org/terms");
 }
 
-TEST_F(DropDowns, DebugSwitchShowsItsStateAndFlipsItWithAReload) {
+// The debug tools are a developer's: without the program's --debug-tools a "DebugOn" left in the
+// store shows nothing, and the version label is no switch.
+TEST_F(DropDowns, WithoutTheDeveloperSwitchNoTapReachesTheDebugTools) {
+    debug_tools::Allow(false);
+    PlayerPrefs::SetInt("DebugOn", 1);
+    Load("Second");
+    Frames(1);
+    menus.settings->SettingsOnClick();
+    Seconds(0.5);
+    EXPECT_FALSE(FindGameObject("Reset_Button", true)->activeSelf());
+    EXPECT_EQ(FindGameObject("Reset Data"), nullptr);
+    GameObject* label = FindGameObject("Debug_Switch");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetComponent<TurnDebugOnAndOff>(), nullptr);
+    EXPECT_FALSE(label->GetComponent<Button>()->interactable());
+    const int before = builds;
+    EXPECT_FALSE(Button::ClickByName("Debug_Switch"));
+    Frames(2);
+    EXPECT_EQ(builds, before);
+
+    // A switch some scene might still carry refuses too.
+    GameObject::Create("StraySwitch")->AddComponent<TurnDebugOnAndOff>()->SwitchDebugOnOrOff();
+    EXPECT_TRUE(Logged("Debug tools are for developers: start the game with --debug-tools"));
+    EXPECT_EQ(PlayerPrefs::GetInt("DebugOn"), 1) << "the store is left alone";
+}
+
+class DebugDropDowns : public DropDowns {
+protected:
+    void SetUp() override {
+        debug_tools::Allow(true);
+        DropDowns::SetUp();
+    }
+    void TearDown() override {
+        debug_tools::Allow(false);
+        DropDowns::TearDown();
+    }
+};
+
+TEST_F(DebugDropDowns, DebugSwitchShowsItsStateAndFlipsItWithAReload) {
     menus.settings->SettingsOnClick();
     Seconds(0.5);
     auto* debugSwitch = FindGameObject("Debug_Switch");
@@ -203,7 +244,44 @@ TEST_F(DropDowns, DebugSwitchShowsItsStateAndFlipsItWithAReload) {
               (Color{0, 1, 0, 1}));
 }
 
-TEST_F(DropDowns, DataResetKeepsTheDebugSwitchButTheOnScreenResetEmptiesTheStore) {
+// Both resets put the question up first; "Keep Data" takes it down with nothing changed, and
+// only "Confirm Reset" wipes the data.
+TEST_F(DebugDropDowns, EitherResetAsksFirstAndOnlyTheConfirmationWipes) {
+    PlayerPrefs::SetInt("DebugOn", 1);
+    Load("Second");
+    for (bool onScreen : {false, true}) {
+        PlayerPrefs::SetInt("hasRated", 1);
+        const int before = builds;
+        auto ask = [&] {
+            if (onScreen) {
+                Frames(1);  // the immediate-mode button is drawn by the frame
+                ASSERT_TRUE(Button::ClickByName("Reset Data"));
+            } else {
+                menus.settings->SettingsOnClick();
+                Seconds(0.5);
+                ASSERT_TRUE(Button::ClickByName("Reset_Button"));
+            }
+            Frames(1);
+        };
+        ask();
+        GameObject* question = FindGameObject(ResetQuestion::kQuestion);
+        ASSERT_NE(question, nullptr) << onScreen;
+        EXPECT_FALSE(Button::ClickByName(ResetQuestion::kQuestion)) << "the question takes no tap";
+        EXPECT_TRUE(PlayerPrefs::HasKey("hasRated")) << "nothing is wiped by the first tap";
+        ASSERT_TRUE(Button::ClickByName(ResetQuestion::kKeep));
+        Frames(2);
+        EXPECT_EQ(FindGameObject(ResetQuestion::kQuestion), nullptr) << onScreen;
+        EXPECT_EQ(FindGameObject(ResetQuestion::kConfirm), nullptr);
+        EXPECT_TRUE(PlayerPrefs::HasKey("hasRated")) << onScreen;
+        EXPECT_EQ(builds, before);
+        if (!onScreen) {
+            menus.settings->Settings_Cancel();
+            Seconds(0.5);
+        }
+    }
+}
+
+TEST_F(DebugDropDowns, DataResetKeepsTheDebugSwitchButTheOnScreenResetEmptiesTheStore) {
     PlayerPrefs::SetInt("DebugOn", 1);
     Load("Second");
     for (bool onScreen : {false, true}) {
@@ -215,12 +293,14 @@ TEST_F(DropDowns, DataResetKeepsTheDebugSwitchButTheOnScreenResetEmptiesTheStore
         if (onScreen) {
             Frames(1);  // the immediate-mode button is drawn by the frame
             ASSERT_TRUE(Button::ClickByName("Reset Data"));
-            Frames(1);
         } else {
             menus.settings->SettingsOnClick();
             Seconds(0.5);
             ASSERT_TRUE(Button::ClickByName("Reset_Button"));
         }
+        Frames(1);
+        ASSERT_TRUE(Button::ClickByName(ResetQuestion::kConfirm));
+        Frames(1);
         EXPECT_FALSE(PlayerPrefs::HasKey("Language")) << onScreen;
         EXPECT_FALSE(PlayerPrefs::HasKey("hasRated")) << onScreen;
         EXPECT_NE(GameDataControl::gdControl->coinsTotal, 999) << "fresh player data";
@@ -233,7 +313,7 @@ TEST_F(DropDowns, DataResetKeepsTheDebugSwitchButTheOnScreenResetEmptiesTheStore
     }
 }
 
-TEST_F(DropDowns, OnScreenResetIsDrawnWhereAndHowItIsAsked) {
+TEST_F(DebugDropDowns, OnScreenResetIsDrawnWhereAndHowItIsAsked) {
     PlayerPrefs::SetInt("DebugOn", 1);
     Load("Second");
     Frames(1);

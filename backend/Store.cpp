@@ -219,8 +219,17 @@ std::map<std::string, std::int64_t> Store::SaveUserDataAndStatistics(
                 history.emplace_back(number);
             }
             tx.RunRows(Sql::kInsertStatisticHistory, history, rows);
+            if (history_.statisticVersions > 0) {
+                std::int64_t oldest = versions.begin()->second;
+                for (const auto& [name, version] : versions) oldest = std::min(oldest, version);
+                tx.Run(Sql::kPruneStatisticHistory,
+                       {playerId, oldest - history_.statisticVersions});
+            }
         }
         tx.Run(Sql::kInsertEvent, {playerId, eventName, eventBody, now});
+        if (history_.events > 0) {
+            tx.Run(Sql::kPruneEvents, {playerId, std::int64_t{history_.events}});
+        }
     });
     return versions;
 }
@@ -275,11 +284,11 @@ std::int64_t Store::CountPlayers() {
     return count;
 }
 
-std::int64_t Store::CountLoginAttempt(
+std::int64_t Store::LockedUntil(
     const std::vector<std::pair<ThrottleRule, std::string>>& subjects) {
     std::int64_t lockedUntil = 0;
     const std::int64_t now = clock_.NowMs();
-    database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
+    database_->Transact(TxMode::kRead, [&](SqlTransaction& tx) {
         lockedUntil = 0;
         for (const auto& [rule, subject] : subjects) {
             const SqlRows rows = tx.Run(Sql::kReadThrottle, {rule.scope, subject});
@@ -287,36 +296,69 @@ std::int64_t Store::CountLoginAttempt(
                 lockedUntil = std::max(lockedUntil, rows[0].Int(2));
             }
         }
-        if (lockedUntil != 0) return;
-        std::vector<bool> over(subjects.size(), false);
-        for (std::size_t i = 0; i < subjects.size(); ++i) {
-            const auto& [rule, subject] = subjects[i];
+    });
+    return lockedUntil;
+}
+
+std::int64_t Store::RecordLoginFailure(
+    const std::vector<std::pair<ThrottleRule, std::string>>& subjects) {
+    std::int64_t lockedUntil = 0;
+    const std::int64_t now = clock_.NowMs();
+    database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
+        lockedUntil = 0;
+        for (const auto& [rule, subject] : subjects) {
+            // One statement, so parallel failures cannot both read the old count.
             const std::int64_t failures =
                 tx.Run(Sql::kBumpThrottle, {rule.scope, subject, now, now - rule.windowMs})
                     .at(0)
                     .Int(0);
-            over[i] = failures > rule.maxFailures;
-        }
-        if (std::find(over.begin(), over.end(), true) == over.end()) return;
-        for (std::size_t i = 0; i < subjects.size(); ++i) {
-            const auto& [rule, subject] = subjects[i];
-            if (over[i]) {
+            if (failures >= rule.maxFailures) {
                 tx.Run(Sql::kLockThrottle, {rule.scope, subject, now + rule.lockMs});
                 lockedUntil = std::max(lockedUntil, now + rule.lockMs);
-            } else {
-                tx.Run(Sql::kForgiveThrottle, {rule.scope, subject});
             }
         }
     });
     return lockedUntil;
 }
 
-void Store::RecordLoginSuccess(const std::pair<std::string, std::string>& clearedAccount,
-                               const std::pair<std::string, std::string>& forgivenAddress) {
+void Store::RecordLoginSuccess(const std::pair<std::string, std::string>& clearedAccount) {
     database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
         tx.Run(Sql::kDeleteThrottle, {clearedAccount.first, clearedAccount.second});
-        tx.Run(Sql::kForgiveThrottle, {forgivenAddress.first, forgivenAddress.second});
     });
+}
+
+std::int64_t Store::CountDeviceLogin(const ThrottleRule& rule, const std::string& address) {
+    std::int64_t lockedUntil = 0;
+    const std::int64_t now = clock_.NowMs();
+    database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
+        lockedUntil = 0;
+        const SqlRows rows = tx.Run(Sql::kReadThrottle, {rule.scope, address});
+        if (!rows.empty() && rows[0].Int(2) > now) {
+            lockedUntil = rows[0].Int(2);
+            return;
+        }
+        const std::int64_t logins =
+            tx.Run(Sql::kBumpThrottle, {rule.scope, address, now, now - rule.windowMs})
+                .at(0)
+                .Int(0);
+        if (logins > rule.maxFailures) {
+            tx.Run(Sql::kLockThrottle, {rule.scope, address, now + rule.lockMs});
+            lockedUntil = now + rule.lockMs;
+        }
+    });
+    return lockedUntil;
+}
+
+void Store::Ping() {
+    database_->Transact(TxMode::kRead, [&](SqlTransaction& tx) { tx.Run(Sql::kPing, {}); });
+}
+
+std::int64_t Store::SchemaVersion() {
+    std::int64_t version = 0;
+    database_->Transact(TxMode::kRead, [&](SqlTransaction& tx) {
+        version = tx.Run(Sql::kReadSchemaVersion, {}).at(0).Int(0);
+    });
+    return version;
 }
 
 void Store::Sweep(std::int64_t throttleWindowMs) {

@@ -107,15 +107,31 @@ public:
     std::int64_t CountEvents(const std::string& playerId, const std::string& name);
     std::int64_t CountPlayers();
 
-    // Counts one login attempt against each (rule, subject) before the password is checked, so
-    // that parallel guesses cannot slip past the count: an attempt beyond a rule's limit is not
-    // let through but starts that subject's lock. Returns the end of the lock that refuses the
-    // attempt (the attempt then counts against no subject), or 0 when it may go on.
-    std::int64_t CountLoginAttempt(
+    // The end of the latest lock in force on any of the subjects, or 0 when none is locked.
+    std::int64_t LockedUntil(const std::vector<std::pair<ThrottleRule, std::string>>& subjects);
+    // A failed login: counts against each subject, and locks each one that reached its rule's
+    // limit within the window. Returns the end of the lock it started, or 0.
+    std::int64_t RecordLoginFailure(
         const std::vector<std::pair<ThrottleRule, std::string>>& subjects);
-    // A login that passed: its own attempt no longer counts, and the account starts afresh.
-    void RecordLoginSuccess(const std::pair<std::string, std::string>& clearedAccount,
-                            const std::pair<std::string, std::string>& forgivenAddress);
+    // A login that passed: the account starts afresh.
+    void RecordLoginSuccess(const std::pair<std::string, std::string>& clearedAccount);
+
+    // Device logins count against the caller's address, every one of them: returns the end of
+    // the lock that refuses this one, or 0 when it may go on.
+    std::int64_t CountDeviceLogin(const ThrottleRule& rule, const std::string& address);
+
+    // How much history an upload keeps: the latest `statisticVersions` versions of each
+    // statistic and the latest `events` events of the player; 0 keeps everything.
+    struct HistoryLimits {
+        int statisticVersions = 0;
+        int events = 0;
+    };
+    void SetHistoryLimits(HistoryLimits limits) { history_ = limits; }
+
+    // Throws StorageError when the database does not answer.
+    void Ping();
+    // The schema version the database holds.
+    std::int64_t SchemaVersion();
 
     // Drops expired sessions and forgotten failure counts.
     void Sweep(std::int64_t throttleWindowMs);
@@ -123,6 +139,7 @@ public:
 private:
     std::unique_ptr<Database> database_;
     const Clock& clock_;
+    HistoryLimits history_;
 };
 
 }  // namespace backend

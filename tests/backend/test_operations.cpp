@@ -6,8 +6,11 @@
 #include <atomic>
 #include <future>
 
+#include <thread>
+
 #include "BackendTestSupport.h"
 #include "backend/ApiError.h"
+#include "backend/SqliteBackup.h"
 
 namespace backend {
 namespace {
@@ -184,6 +187,46 @@ TEST_P(OperationsTest, OpeningADatabaseAdvancesItsSchemaVersion) {
     } catch (const StorageError& e) {
         EXPECT_NE(std::string(e.what()).find("99"), std::string::npos) << e.what();
     }
+}
+
+TEST_P(OperationsTest, BackupCopiesALiveDatabaseWhole) {
+    if (IsPostgres()) GTEST_SKIP() << "PostgreSQL is backed up with its own tools";
+    auto service = NewService();
+    std::atomic<bool> writing{true};
+    std::atomic<int> acknowledged{0};
+    std::thread writer([&] {
+        for (int i = 0; writing; ++i) {
+            const auto login = testing::DeviceLogin(*service, "phone-" + std::to_string(i));
+            Call(*service, "POST", "/v1/functions/UpdatePlayerGameDataAndStats",
+                 testing::UploadArguments(i), login.token);
+            ++acknowledged;
+        }
+    });
+    while (acknowledged < 20) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const std::string file = Url().substr(7);
+    for (int copy = 0; copy < 3; ++copy) {
+        const int before = acknowledged;
+        const std::string destination = file + ".copy" + std::to_string(copy);
+        BackupSqliteDatabase(file, destination);
+        // The copy is a whole database holding every write acknowledged before it began.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(destination.c_str(), &db), SQLITE_OK);
+        std::string integrity;
+        sqlite3_exec(
+            db, "PRAGMA integrity_check",
+            [](void* out, int, char** values, char**) {
+                *static_cast<std::string*>(out) = values[0];
+                return 0;
+            },
+            &integrity, nullptr);
+        sqlite3_close(db);
+        EXPECT_EQ(integrity, "ok");
+        DatabaseOptions options;
+        Store store(OpenDatabase("sqlite:" + destination, options), clock_);
+        EXPECT_GE(store.CountPlayers(), before);
+    }
+    writing = false;
+    writer.join();
 }
 
 }  // namespace

@@ -130,7 +130,21 @@ private:
 struct SqliteDatabase::WriteJob {
     const std::function<void(SqlTransaction&)>* work = nullptr;
     std::exception_ptr error{};
+    // Set once the group's commit is over: each caller is woken alone, not every caller
+    // waiting on the writer.
+    std::mutex mutex;
+    std::condition_variable wake;
     bool done = false;
+
+    void Finish() {
+        std::lock_guard lock(mutex);  // held while notifying: the waiter cannot be gone yet
+        done = true;
+        wake.notify_one();
+    }
+    void Wait() {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [&] { return done; });
+    }
 };
 
 SqliteDatabase::SqliteDatabase(std::string file, const DatabaseOptions& options)
@@ -204,9 +218,8 @@ void SqliteDatabase::WriterLoop() {
         }
         lock.unlock();
         CommitGroup(group);
+        for (WriteJob* job : group) job->Finish();
         lock.lock();
-        for (WriteJob* job : group) job->done = true;
-        committed_.notify_all();
     }
 }
 
@@ -314,12 +327,12 @@ void SqliteDatabase::Transact(TxMode mode, const std::function<void(SqlTransacti
         WriteJob job;
         job.work = &work;
         {
-            std::unique_lock lock(queueMutex_);
+            std::lock_guard lock(queueMutex_);
             if (writerStopping_) throw StorageError("sqlite: the database is closing");
             queue_.push_back(&job);
-            queued_.notify_one();
-            committed_.wait(lock, [&] { return job.done; });
         }
+        queued_.notify_one();
+        job.Wait();
         if (job.error) std::rethrow_exception(job.error);
         return;
     }

@@ -46,7 +46,6 @@ private:
     std::unique_ptr<Connection> writer_;
     std::mutex queueMutex_;
     std::condition_variable queued_;
-    std::condition_variable committed_;
     std::deque<WriteJob*> queue_;
     bool writerStopping_ = false;
     std::thread writerThread_;

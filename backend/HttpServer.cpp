@@ -3,13 +3,12 @@
 // thread, and its answer is written back on the connection's own strand.
 #include "backend/HttpServer.h"
 
+#include <atomic>
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
-
-#include <atomic>
 #include <iomanip>
 #include <mutex>
 #include <optional>
@@ -157,8 +156,7 @@ struct HttpServer::Impl {
         metrics.AddReading("tollgrove_http_connections_open", "Connections open now.", "gauge",
                            [this] { return static_cast<double>(OpenConnections()); });
         metrics.AddReading("tollgrove_http_connections_limit", "Connections served at most.",
-                           "gauge",
-                           [this] { return static_cast<double>(options.maxConnections); });
+                           "gauge", [this] { return static_cast<double>(options.maxConnections); });
         metrics.AddReading("tollgrove_http_connections_refused_total",
                            "Connections refused for being over the limit.", "counter",
                            [this] { return static_cast<double>(refused.load()); });
@@ -167,8 +165,8 @@ struct HttpServer::Impl {
                            [this] { return static_cast<double>(timedOut.load()); });
         metrics.AddReading("tollgrove_http_workers", "Worker threads that run requests.", "gauge",
                            [this] { return static_cast<double>(options.workers); });
-        metrics.AddReading("tollgrove_http_requests_running", "Requests on a worker now.",
-                           "gauge", [this] { return static_cast<double>(requestsRunning.load()); });
+        metrics.AddReading("tollgrove_http_requests_running", "Requests on a worker now.", "gauge",
+                           [this] { return static_cast<double>(requestsRunning.load()); });
         metrics.AddReading("tollgrove_http_requests_queued", "Requests waiting for a worker.",
                            "gauge", [this] { return static_cast<double>(requestsWaiting.load()); });
         const PasswordHasher& hasher = service.Hasher();
@@ -314,10 +312,8 @@ private:
         Lowest().expires_after(served_ == 0 ? server_.options.headerTimeout
                                             : server_.options.idleTimeout);
         http::async_read_header(stream_, buffer_, *parser_,
-                                [self = this->shared_from_this()](beast::error_code ec,
-                                                                  std::size_t) {
-                                    self->OnHeader(ec);
-                                });
+                                [self = this->shared_from_this()](
+                                    beast::error_code ec, std::size_t) { self->OnHeader(ec); });
     }
 
     void OnHeader(beast::error_code ec) {
@@ -327,11 +323,10 @@ private:
         auto& header = parser_->get();
         if (beast::iequals(header[http::field::expect], "100-continue") && !parser_->is_done()) {
             continue_ = std::make_unique<http::response<http::empty_body>>(http::status::continue_,
-                                                                          header.version());
+                                                                           header.version());
             Lowest().expires_after(server_.options.writeTimeout);
             http::async_write(stream_, *continue_,
-                              [self = this->shared_from_this()](beast::error_code ec,
-                                                                std::size_t) {
+                              [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
                                   if (ec) return self->Close();
                                   self->ReadBody();
                               });
@@ -362,9 +357,9 @@ private:
             arrived_ = std::chrono::steady_clock::now();
         }
         if (ec == http::error::body_limit) {
-            return WriteError({413, codes::kBodyTooLarge,
-                               "The body is larger than " + std::to_string(kMaxBodyBytes) +
-                                   " bytes."});
+            return WriteError(
+                {413, codes::kBodyTooLarge,
+                 "The body is larger than " + std::to_string(kMaxBodyBytes) + " bytes."});
         }
         if (ec == http::error::header_limit) {
             return WriteError({431, codes::kInvalidRequest, "The request's header is too large."});
@@ -501,12 +496,11 @@ private:
 
     void DrainSome() {
         if constexpr (!kTls) {
-            stream_.async_read_some(
-                asio::buffer(drain_),
-                [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
-                    if (ec) return self->Close();
-                    self->DrainSome();
-                });
+            stream_.async_read_some(asio::buffer(drain_), [self = this->shared_from_this()](
+                                                              beast::error_code ec, std::size_t) {
+                if (ec) return self->Close();
+                self->DrainSome();
+            });
         }
     }
 

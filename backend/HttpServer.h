@@ -15,8 +15,8 @@
 namespace backend {
 
 struct HttpOptions {
-    int workers = 32;    // requests run at once (a request waits for its database here)
-    int ioThreads = 1;   // threads that read and write connections; none of them blocks
+    int workers = 32;   // requests run at once (a request waits for its database here)
+    int ioThreads = 1;  // threads that read and write connections; none of them blocks
     // Open connections beyond this get a 503 and are closed at once.
     std::size_t maxConnections = 10000;
     // A request's header must arrive within headerTimeout of the connection's first byte

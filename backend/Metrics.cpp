@@ -55,8 +55,8 @@ std::string Metrics::Render() const {
         }
         out << "tollgrove_http_request_duration_seconds_bucket{" << labels << ",le=\"+Inf\"} "
             << entry.count << "\n";
-        out << "tollgrove_http_request_duration_seconds_sum{" << labels << "} "
-            << Number(entry.sum) << "\n";
+        out << "tollgrove_http_request_duration_seconds_sum{" << labels << "} " << Number(entry.sum)
+            << "\n";
         out << "tollgrove_http_request_duration_seconds_count{" << labels << "} " << entry.count
             << "\n";
     }

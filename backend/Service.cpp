@@ -154,12 +154,10 @@ Response Service::Handle(const Request& request) {
     return answered.get();
 }
 
-void Service::OnHashPool(const Request& request, const Answer& answer,
-                         std::function<void()> step) {
+void Service::OnHashPool(const Request& request, const Answer& answer, std::function<void()> step) {
     // The job owns copies: the caller's request and answer are gone by the time it runs.
-    const bool queued = hasher_.Submit([this, request, answer, step = std::move(step)] {
-        Guarded(request, answer, step);
-    });
+    const bool queued = hasher_.Submit(
+        [this, request, answer, step = std::move(step)] { Guarded(request, answer, step); });
     if (!queued) {
         ApiError busy{503, codes::kServiceBusy,
                       "Too many logins are waiting for a password check; try again shortly."};
@@ -211,8 +209,7 @@ void Service::Route(const Request& request, const Answer& answer) {
         if (path[2] != playerId) {
             throw ApiError{403, codes::kForbidden, "A session may read only its own player."};
         }
-        return reply(is(wire::kUserDataPath) ? ReadUserData(playerId)
-                                             : ReadStatistics(playerId));
+        return reply(is(wire::kUserDataPath) ? ReadUserData(playerId) : ReadStatistics(playerId));
     }
     if (is(wire::kFunctionPath)) {
         Expect(request, "POST");
@@ -280,7 +277,9 @@ nlohmann::json Service::LoginWithDevice(const Request& request) {
     if (config_.deviceLoginLimit.maxFailures > 0) {
         const std::int64_t lockedUntil =
             store_.CountDeviceLogin(config_.deviceLoginLimit, request.peer);
-        if (lockedUntil != 0) ThrowLocked(lockedUntil, "Too many device logins from this address; wait before trying again.");
+        if (lockedUntil != 0)
+            ThrowLocked(lockedUntil,
+                        "Too many device logins from this address; wait before trying again.");
     }
     const IssuedSession session = IssueSession();
     const DeviceLogin login = store_.LoginWithDevice(deviceId, session.stored);
@@ -312,26 +311,27 @@ void Service::LoginWithEmail(const Request& request, const Answer& answer) {
     const std::vector<std::pair<ThrottleRule, std::string>> subjects = {
         {config_.accountLimit, emailKey}, {config_.addressLimit, request.peer}};
     const std::int64_t lockedUntil = store_.LockedUntil(subjects);
-    if (lockedUntil != 0) ThrowLocked(lockedUntil, "Too many failed logins; wait before trying again.");
+    if (lockedUntil != 0)
+        ThrowLocked(lockedUntil, "Too many failed logins; wait before trying again.");
 
     std::optional<EmailAccount> account = store_.FindEmailAccount(emailKey);
-    OnHashPool(request, answer, [this, answer, subjects, emailKey, password,
-                                 account = std::move(account)] {
-        const bool accepted = account ? hasher_.Verify(account->passwordHash, password)
-                                      : (hasher_.VerifyDummy(password), false);
-        if (!accepted) {
-            if (store_.RecordLoginFailure(subjects) != 0) ++lockouts_;
-            throw ApiError{401, codes::kInvalidCredentials,
-                           "The e-mail address or the password is wrong."};
-        }
-        store_.RecordLoginSuccess({config_.accountLimit.scope, emailKey});
-        const IssuedSession session = IssueSession();
-        store_.AddSession(account->playerId, session.stored);
-        answer(JsonResponse(200, {{wire::kPlayerId, account->playerId},
-                                  {wire::kSessionToken, session.token},
-                                  {wire::kExpiresAt, session.stored.expiresAtMs},
-                                  {wire::kUsername, account->username}}));
-    });
+    OnHashPool(request, answer,
+               [this, answer, subjects, emailKey, password, account = std::move(account)] {
+                   const bool accepted = account ? hasher_.Verify(account->passwordHash, password)
+                                                 : (hasher_.VerifyDummy(password), false);
+                   if (!accepted) {
+                       if (store_.RecordLoginFailure(subjects) != 0) ++lockouts_;
+                       throw ApiError{401, codes::kInvalidCredentials,
+                                      "The e-mail address or the password is wrong."};
+                   }
+                   store_.RecordLoginSuccess({config_.accountLimit.scope, emailKey});
+                   const IssuedSession session = IssueSession();
+                   store_.AddSession(account->playerId, session.stored);
+                   answer(JsonResponse(200, {{wire::kPlayerId, account->playerId},
+                                             {wire::kSessionToken, session.token},
+                                             {wire::kExpiresAt, session.stored.expiresAtMs},
+                                             {wire::kUsername, account->username}}));
+               });
 }
 
 void Service::AddCredentials(const Request& request, const Answer& answer) {
@@ -347,14 +347,14 @@ void Service::AddCredentials(const Request& request, const Answer& answer) {
     const std::string emailKey = FoldCase(email);
     // Looked at before hashing, so a taken name costs no argon2 run; the save looks again.
     ThrowClash(store_.CheckCredentialsFree(playerId, usernameKey, emailKey));
-    OnHashPool(request, answer, [this, answer, playerId, username, usernameKey, emailKey,
-                                 password] {
-        const std::string hash = hasher_.Hash(password);
-        ThrowClash(store_.SaveCredentials(playerId, username, usernameKey, emailKey, hash));
-        answer(JsonResponse(200, {{wire::kPlayerId, playerId},
-                                  {wire::kUsername, username},
-                                  {wire::kEmail, emailKey}}));
-    });
+    OnHashPool(
+        request, answer, [this, answer, playerId, username, usernameKey, emailKey, password] {
+            const std::string hash = hasher_.Hash(password);
+            ThrowClash(store_.SaveCredentials(playerId, username, usernameKey, emailKey, hash));
+            answer(JsonResponse(200, {{wire::kPlayerId, playerId},
+                                      {wire::kUsername, username},
+                                      {wire::kEmail, emailKey}}));
+        });
 }
 
 nlohmann::json Service::LinkDevice(const Request& request) {

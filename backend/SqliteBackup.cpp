@@ -50,7 +50,8 @@ void BackupSqliteDatabase(const std::string& file, const std::string& destinatio
         Handle copy = OpenFile(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source.get(), "main");
         if (backup == nullptr) {
-            throw StorageError("cannot start the backup: " + std::string(sqlite3_errmsg(copy.get())));
+            throw StorageError("cannot start the backup: " +
+                               std::string(sqlite3_errmsg(copy.get())));
         }
         // All pages in one step: one read transaction, so the copy is one committed state.
         int rc = SQLITE_OK;

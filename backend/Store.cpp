@@ -284,8 +284,7 @@ std::int64_t Store::CountPlayers() {
     return count;
 }
 
-std::int64_t Store::LockedUntil(
-    const std::vector<std::pair<ThrottleRule, std::string>>& subjects) {
+std::int64_t Store::LockedUntil(const std::vector<std::pair<ThrottleRule, std::string>>& subjects) {
     std::int64_t lockedUntil = 0;
     const std::int64_t now = clock_.NowMs();
     database_->Transact(TxMode::kRead, [&](SqlTransaction& tx) {

@@ -176,6 +176,8 @@ Result RunMix(const std::string& storage, const std::string& url, const std::str
     result.storage = storage;
     result.connections = connections;
     ServiceProcess service(url, schema, connections + 4);
+    std::fprintf(stderr, "backend_load: %s, %d connections: service process %d\n", storage.c_str(),
+                 connections, static_cast<int>(service.pid));
     if (service.port <= 0) {
         std::fprintf(stderr, "backend_load: the service over %s did not start\n", storage.c_str());
         result.errors = 1;
@@ -279,8 +281,9 @@ int main(int argc, char** argv) {
     apps::Flags flags("backend_load",
                       "The players' mix against tollgrove-backend on SQLite (fsync on every "
                       "commit) and PostgreSQL, at 8 and 64 connections, side by side.");
-    flags.Value("--seconds", "S", "measured time of each run (default 10)",
-                [&](const std::string& v) { return apps::Flags::ToDouble(v, seconds) && seconds > 0; });
+    flags.Value(
+        "--seconds", "S", "measured time of each run (default 10)",
+        [&](const std::string& v) { return apps::Flags::ToDouble(v, seconds) && seconds > 0; });
     flags.Value("--postgres", "URL",
                 "a PostgreSQL server to use (default: TG_TEST_POSTGRES_URL; none: SQLite only)",
                 [&](const std::string& v) {
@@ -344,8 +347,9 @@ int main(int argc, char** argv) {
     }
     std::printf("goal on SQLite: >= %.0f requests per service core and p99 < %.0f ms: %s\n",
                 kGoalPerCore, kGoalP99Ms, goalMet ? "met" : "NOT met");
-    std::printf("(service CPU is the service process's own; PostgreSQL's server processes are "
-                "not counted in it)\n");
+    std::printf(
+        "(service CPU is the service process's own; PostgreSQL's server processes are "
+        "not counted in it)\n");
     bool failed = false;
     for (const Result& r : results) failed = failed || r.errors != 0;
     return failed ? 1 : 0;

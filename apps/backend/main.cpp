@@ -112,7 +112,8 @@ int Backup(int argc, char** argv) {
                 });
     const std::vector<std::string> positional = flags.Parse(argc - 1, argv + 1);
     if (!positional.empty()) flags.Fail("unexpected argument '" + positional[0] + "'");
-    if (databaseUrl.empty() || destination.empty()) flags.Fail("needs --db sqlite:FILE and --to FILE");
+    if (databaseUrl.empty() || destination.empty())
+        flags.Fail("needs --db sqlite:FILE and --to FILE");
     try {
         backend::BackupSqliteDatabase(databaseUrl.substr(7), destination);
     } catch (const std::exception& e) {

@@ -354,7 +354,7 @@ BackendError BackendError::FromReply(const BackendReply& reply) {
     const json* error =
         body.is_object() && body.contains(wire::kError) && body[wire::kError].is_object()
             ? &body[wire::kError]
-                            : nullptr;
+            : nullptr;
     if (!error) {
         e.code = kBadAnswer;
         e.message = "the back end answered HTTP " + std::to_string(reply.status) +

@@ -202,7 +202,8 @@ TEST_P(HttpServerTest, BodilessRequestsAndTheConnectionAfterA413) {
         // Refused on its header alone: the answer arrives although the body never does, then
         // the connection closes.
         RawSocket socket(port_);
-        socket.Send("POST /v1/login/device HTTP/1.1\r\nHost: t\r\nContent-Length: 10000000\r\n\r\n");
+        socket.Send(
+            "POST /v1/login/device HTTP/1.1\r\nHost: t\r\nContent-Length: 10000000\r\n\r\n");
         const std::string answer = socket.Answer();
         EXPECT_EQ(StatusOf(answer), 413) << answer;
         EXPECT_EQ(BodyOf(answer)["error"]["code"], codes::kBodyTooLarge);
@@ -325,9 +326,13 @@ TEST_P(HttpServerTest, ForwardedForCountsOnlyFromATrustedProxy) {
     const std::vector<Case> cases = {
         {"untrusted peer: the header is ignored", {}, "203.0.113.9", "127.0.0.1"},
         {"trusted proxy: its client", {"127.0.0.1"}, "203.0.113.9", "203.0.113.9"},
-        {"a client's own forged hop is not believed", {"127.0.0.1"}, "198.51.100.7, 203.0.113.9",
+        {"a client's own forged hop is not believed",
+         {"127.0.0.1"},
+         "198.51.100.7, 203.0.113.9",
          "203.0.113.9"},
-        {"trusted hops are skipped", {"127.0.0.1", "10.0.0.2"}, "203.0.113.9, 10.0.0.2",
+        {"trusted hops are skipped",
+         {"127.0.0.1", "10.0.0.2"},
+         "203.0.113.9, 10.0.0.2",
          "203.0.113.9"},
         {"a malformed list names nobody", {"127.0.0.1"}, "not-an-address", "127.0.0.1"},
     };
@@ -338,14 +343,15 @@ TEST_P(HttpServerTest, ForwardedForCountsOnlyFromATrustedProxy) {
         Start(options);
         auto client = Client();
         const std::string id = "fwd-" + std::to_string(++device);
-        auto login = client.Post("/v1/login/device", {{"X-Forwarded-For", c.forwardedFor}},
-                                 nlohmann::json{{"deviceId", id + "-a"}}.dump(), "application/json");
+        auto login =
+            client.Post("/v1/login/device", {{"X-Forwarded-For", c.forwardedFor}},
+                        nlohmann::json{{"deviceId", id + "-a"}}.dump(), "application/json");
         ASSERT_TRUE(login);
         const std::string token = nlohmann::json::parse(login->body)["sessionToken"];
-        auto link = client.Post(
-            "/v1/account/devices",
-            {{"X-Forwarded-For", c.forwardedFor}, {"Authorization", "Bearer " + token}},
-            nlohmann::json{{"deviceId", id}}.dump(), "application/json");
+        auto link =
+            client.Post("/v1/account/devices",
+                        {{"X-Forwarded-For", c.forwardedFor}, {"Authorization", "Bearer " + token}},
+                        nlohmann::json{{"deviceId", id}}.dump(), "application/json");
         ASSERT_TRUE(link);
         const auto audit = service_->GetStore().ReadLinkAudit(id);
         ASSERT_EQ(audit.size(), 1u) << c.what;

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <future>
-
 #include <thread>
 
 #include "BackendTestSupport.h"
@@ -46,11 +45,12 @@ TEST_P(OperationsTest, PasswordChecksWaitOnTheirOwnPoolAndOverflowWith503) {
     config.hashQueue = 1;
     auto service = NewService(config);
     const auto device = testing::DeviceLogin(*service, "phone");
-    ASSERT_EQ(Call(*service, "POST", "/v1/account/credentials",
-                   {{"username", "Rosa"}, {"email", "rosa@example.com"}, {"password", "right one!"}},
-                   device.token)
-                  .status,
-              200);
+    ASSERT_EQ(
+        Call(*service, "POST", "/v1/account/credentials",
+             {{"username", "Rosa"}, {"email", "rosa@example.com"}, {"password", "right one!"}},
+             device.token)
+            .status,
+        200);
 
     // Twenty logins handed in from one thread: HandleAsync returns for each without waiting
     // for a hash, so this thread (a request thread, over HTTP) is never held.

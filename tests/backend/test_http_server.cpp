@@ -214,6 +214,30 @@ TEST_P(HttpServerTest, BodilessRequestsAndTheConnectionAfterA413) {
     }
 }
 
+TEST_P(HttpServerTest, ContinueBeforeTheBodyAndOversizeHeaders) {
+    Start();
+    {
+        RawSocket socket(port_);
+        const std::string body = R"({"deviceId":"careful-phone"})";
+        socket.Send(
+            "POST /v1/login/device HTTP/1.1\r\nHost: t\r\nExpect: 100-continue\r\n"
+            "Content-Length: " +
+            std::to_string(body.size()) + "\r\n\r\n");
+        const std::string go = socket.Receive(std::chrono::seconds(10), nullptr, "\r\n\r\n");
+        EXPECT_EQ(StatusOf(go), 100) << go;
+        socket.Send(body);
+        EXPECT_EQ(StatusOf(socket.Answer()), 200);
+    }
+    {
+        RawSocket socket(port_);
+        socket.Send("GET /v1/health HTTP/1.1\r\nHost: t\r\nX-Padding: " + std::string(20000, 'x') +
+                    "\r\n\r\n");
+        const std::string answer = socket.Answer();
+        EXPECT_EQ(StatusOf(answer), 431) << answer.substr(0, 200);
+        EXPECT_EQ(BodyOf(answer)["error"]["code"], codes::kInvalidRequest);
+    }
+}
+
 TEST_P(HttpServerTest, IdleAndSlowConnectionsDelayNobody) {
     Start();
     std::vector<RawSocket> sockets;

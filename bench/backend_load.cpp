@@ -2,6 +2,7 @@
 // players) against tollgrove-backend on SQLite (durable) and PostgreSQL, at 8 and 64
 // connections, side by side in one run: requests/s, requests per second of service CPU, p50/p99.
 #include <httplib.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,6 +104,7 @@ struct ServiceProcess {
         if (pid == 0) {
             ::close(fds[0]);
             int bound = -1;
+            mallopt(M_TRIM_THRESHOLD, 64 << 20);  // as tollgrove-backend does
             try {
                 backend::SystemClock clock;
                 backend::DatabaseOptions options;

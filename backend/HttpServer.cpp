@@ -112,8 +112,9 @@ struct HttpServer::Impl {
     // loop still holds at its destruction find it alive.
     mutable std::mutex connectionsMutex;
     std::unordered_map<ConnectionBase*, std::weak_ptr<ConnectionBase>> connections;
-    bool stopping = false;  // under connectionsMutex
-    std::atomic<bool> loopEnded{false};
+    bool stopping = false;               // under connectionsMutex
+    std::atomic<bool> loopEnded{false};  // set under answersMutex
+    std::mutex answersMutex;
 
     std::optional<asio::ssl::context> tls;  // before the loop: its streams use it to the end
     asio::io_context io;
@@ -422,6 +423,10 @@ private:
             --server.requestsWaiting;
             ++server.requestsRunning;
             server.service.HandleAsync(std::move(request), [self](Response response) {
+                // An answer that comes after the loop has ended (a password check that outlived
+                // the stop's drain) goes nowhere: the loop it would be posted to is gone.
+                std::lock_guard lock(self->server_.answersMutex);
+                if (self->server_.loopEnded) return;
                 asio::post(self->Lowest().get_executor(),
                            [self, response = std::move(response)]() mutable {
                                self->Write(std::move(response));
@@ -663,8 +668,11 @@ void HttpServer::Run() {
     impl.io.run();
     for (std::thread& thread : more) thread.join();
     // Requests still on a worker finish before Run returns; their answers go nowhere.
+    {
+        std::lock_guard lock(impl.answersMutex);
+        impl.loopEnded = true;
+    }
     impl.workers.join();
-    impl.loopEnded = true;
 }
 
 void HttpServer::Stop() {

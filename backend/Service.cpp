@@ -274,15 +274,14 @@ nlohmann::json Service::LoginWithDevice(const Request& request) {
     fields.ThrowIfAny();
 
     MaybeSweep();
-    if (config_.deviceLoginLimit.maxFailures > 0) {
-        const std::int64_t lockedUntil =
-            store_.CountDeviceLogin(config_.deviceLoginLimit, request.peer);
-        if (lockedUntil != 0)
-            ThrowLocked(lockedUntil,
-                        "Too many device logins from this address; wait before trying again.");
-    }
     const IssuedSession session = IssueSession();
-    const DeviceLogin login = store_.LoginWithDevice(deviceId, session.stored);
+    const bool paced = config_.deviceLoginLimit.maxFailures > 0;
+    const DeviceLogin login = store_.LoginWithDevice(
+        deviceId, session.stored, paced ? &config_.deviceLoginLimit : nullptr, request.peer);
+    if (login.lockedUntil != 0) {
+        ThrowLocked(login.lockedUntil,
+                    "Too many device logins from this address; wait before trying again.");
+    }
     return {{wire::kPlayerId, login.playerId},
             {wire::kSessionToken, session.token},
             {wire::kExpiresAt, session.stored.expiresAtMs},

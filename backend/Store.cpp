@@ -11,18 +11,36 @@ namespace backend {
 namespace {
 // A clash of two freshly drawn 64-bit ids is all but impossible; three draws settle it.
 constexpr int kIdAttempts = 3;
+
+// Counts an attempt against the subject, every attempt (not only failures): returns the end of
+// the lock that refuses this one, or 0 when it may go on.
+std::int64_t CountPacedAttempt(SqlTransaction& tx, const ThrottleRule& rule,
+                               const std::string& subject, std::int64_t now) {
+    const SqlRows rows = tx.Run(Sql::kReadThrottle, {rule.scope, subject});
+    if (!rows.empty() && rows[0].Int(2) > now) return rows[0].Int(2);
+    const std::int64_t attempts =
+        tx.Run(Sql::kBumpThrottle, {rule.scope, subject, now, now - rule.windowMs}).at(0).Int(0);
+    if (attempts <= rule.maxFailures) return 0;
+    tx.Run(Sql::kLockThrottle, {rule.scope, subject, now + rule.lockMs});
+    return now + rule.lockMs;
+}
 }  // namespace
 
 Store::Store(std::unique_ptr<Database> database, const Clock& clock)
     : database_(std::move(database)), clock_(clock) {}
 
-DeviceLogin Store::LoginWithDevice(const std::string& deviceId, const NewSession& session) {
+DeviceLogin Store::LoginWithDevice(const std::string& deviceId, const NewSession& session,
+                                   const ThrottleRule* pace, const std::string& address) {
     for (int attempt = 1;; ++attempt) {
         try {
             DeviceLogin login;
             const std::int64_t now = clock_.NowMs();
             database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
                 login = {};
+                if (pace != nullptr) {
+                    login.lockedUntil = CountPacedAttempt(tx, *pace, address, now);
+                    if (login.lockedUntil != 0) return;  // the count (and the lock) commit
+                }
                 SqlRows found = tx.Run(Sql::kFindDevice, {deviceId});
                 if (!found.empty()) {
                     login.playerId = found[0].Text(0);
@@ -324,28 +342,6 @@ void Store::RecordLoginSuccess(const std::pair<std::string, std::string>& cleare
     database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
         tx.Run(Sql::kDeleteThrottle, {clearedAccount.first, clearedAccount.second});
     });
-}
-
-std::int64_t Store::CountDeviceLogin(const ThrottleRule& rule, const std::string& address) {
-    std::int64_t lockedUntil = 0;
-    const std::int64_t now = clock_.NowMs();
-    database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
-        lockedUntil = 0;
-        const SqlRows rows = tx.Run(Sql::kReadThrottle, {rule.scope, address});
-        if (!rows.empty() && rows[0].Int(2) > now) {
-            lockedUntil = rows[0].Int(2);
-            return;
-        }
-        const std::int64_t logins =
-            tx.Run(Sql::kBumpThrottle, {rule.scope, address, now, now - rule.windowMs})
-                .at(0)
-                .Int(0);
-        if (logins > rule.maxFailures) {
-            tx.Run(Sql::kLockThrottle, {rule.scope, address, now + rule.lockMs});
-            lockedUntil = now + rule.lockMs;
-        }
-    });
-    return lockedUntil;
 }
 
 void Store::Ping() {

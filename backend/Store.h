@@ -22,6 +22,7 @@ struct NewSession {
 struct DeviceLogin {
     std::string playerId;
     bool created = false;
+    std::int64_t lockedUntil = 0;  // set when the caller's address was refused: no login then
 };
 
 struct EmailAccount {
@@ -72,8 +73,11 @@ public:
     Store(std::unique_ptr<Database> database, const Clock& clock);
 
     // Finds the device's player or creates both in one step: parallel first logins of one device
-    // end with one player.
-    DeviceLogin LoginWithDevice(const std::string& deviceId, const NewSession& session);
+    // end with one player. With a rule, the login first counts against the caller's address (in
+    // the same transaction) and is refused, with lockedUntil set, once the address is over it.
+    DeviceLogin LoginWithDevice(const std::string& deviceId, const NewSession& session,
+                                const ThrottleRule* pace = nullptr,
+                                const std::string& address = "");
     void AddSession(const std::string& playerId, const NewSession& session);
     // The player of a live session; expired and unknown tokens give nothing.
     std::optional<std::string> FindSessionPlayer(const std::string& tokenHash);
@@ -115,10 +119,6 @@ public:
         const std::vector<std::pair<ThrottleRule, std::string>>& subjects);
     // A login that passed: the account starts afresh.
     void RecordLoginSuccess(const std::pair<std::string, std::string>& clearedAccount);
-
-    // Device logins count against the caller's address, every one of them: returns the end of
-    // the lock that refuses this one, or 0 when it may go on.
-    std::int64_t CountDeviceLogin(const ThrottleRule& rule, const std::string& address);
 
     // How much history an upload keeps: the latest `statisticVersions` versions of each
     // statistic and the latest `events` events of the player; 0 keeps everything.

@@ -181,6 +181,8 @@ struct HttpServer::Impl {
             "tollgrove_password_hash_queue_limit",
             "Password checks that may wait beyond the threads before logins get 503.", "gauge",
             [&hasher] { return static_cast<double>(hasher.QueueCapacity()); });
+        metrics.AddReadings("How full the database's connections and write queue are now.",
+                            [this] { return service.GetStore().Saturation(); });
         metrics.AddReading("tollgrove_login_lockouts_total",
                            "E-mail login locks started (accounts and addresses).", "counter",
                            [this] { return static_cast<double>(service.LockoutsStarted()); });

@@ -33,6 +33,12 @@ void Metrics::AddReading(std::string name, std::string help, std::string type,
     readings_.push_back({std::move(name), std::move(help), std::move(type), std::move(read)});
 }
 
+void Metrics::AddReadings(std::string help,
+                          std::function<std::vector<std::pair<std::string, double>>()> read) {
+    std::lock_guard lock(mutex_);
+    groups_.push_back({std::move(help), std::move(read)});
+}
+
 std::string Metrics::Render() const {
     std::ostringstream out;
     std::lock_guard lock(mutex_);
@@ -64,6 +70,12 @@ std::string Metrics::Render() const {
         out << "# HELP " << reading.name << " " << reading.help << "\n# TYPE " << reading.name
             << " " << reading.type << "\n"
             << reading.name << " " << Number(reading.read()) << "\n";
+    }
+    for (const Group& group : groups_) {
+        for (const auto& [name, value] : group.read()) {
+            out << "# HELP " << name << " " << group.help << "\n# TYPE " << name << " gauge\n"
+                << name << " " << Number(value) << "\n";
+        }
     }
     return out.str();
 }

@@ -29,6 +29,10 @@ public:
     void AddReading(std::string name, std::string help, std::string type,
                     std::function<double()> read);
 
+    // Several gauges read at once (name, value), each rendered with the given help text.
+    void AddReadings(std::string help,
+                     std::function<std::vector<std::pair<std::string, double>>()> read);
+
     std::string Render() const;
 
 private:
@@ -45,6 +49,11 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Route, std::less<>> routes_;
     std::vector<Reading> readings_;
+    struct Group {
+        std::string help;
+        std::function<std::vector<std::pair<std::string, double>>()> read;
+    };
+    std::vector<Group> groups_;
 };
 
 }  // namespace backend

@@ -216,6 +216,7 @@ void SqliteDatabase::WriterLoop() {
             group.push_back(queue_.front());
             queue_.pop_front();
         }
+        lastGroup_ = group.size();
         lock.unlock();
         CommitGroup(group);
         for (WriteJob* job : group) job->Finish();
@@ -320,6 +321,14 @@ std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::Open() const {
     connection->Exec("PRAGMA wal_autocheckpoint = 0");  // the checkpoint thread does it
     connection->Exec("PRAGMA journal_size_limit = 16777216");
     return connection;
+}
+
+std::vector<std::pair<std::string, double>> SqliteDatabase::Saturation() const {
+    std::lock_guard lock(queueMutex_);
+    return {{"tollgrove_db_writes_queued", static_cast<double>(queue_.size())},
+            {"tollgrove_db_writes_last_commit", static_cast<double>(lastGroup_)},
+            {"tollgrove_db_readers_leased", static_cast<double>(readers_.Leased())},
+            {"tollgrove_db_readers_limit", static_cast<double>(readers_.Capacity())}};
 }
 
 void SqliteDatabase::Transact(TxMode mode, const std::function<void(SqlTransaction&)>& work) {

@@ -23,6 +23,7 @@ public:
 
     void Transact(TxMode mode, const std::function<void(SqlTransaction&)>& work) override;
     std::string Describe() const override { return "sqlite:" + file_; }
+    std::vector<std::pair<std::string, double>> Saturation() const override;
 
     struct Connection;
 
@@ -44,10 +45,11 @@ private:
     // alone), then commits once and wakes every caller of the group. An fsync is the price of a
     // commit, so many callers' writes share it; nobody is answered before the commit is durable.
     std::unique_ptr<Connection> writer_;
-    std::mutex queueMutex_;
+    mutable std::mutex queueMutex_;
     std::condition_variable queued_;
     std::deque<WriteJob*> queue_;
     bool writerStopping_ = false;
+    std::size_t lastGroup_ = 0;  // writes in the latest commit; under queueMutex_
     std::thread writerThread_;
 
     // Copying the WAL back into the database happens here, off the writer's path: done by the

@@ -128,6 +128,9 @@ public:
     };
     void SetHistoryLimits(HistoryLimits limits) { history_ = limits; }
 
+    std::vector<std::pair<std::string, double>> Saturation() const {
+        return database_->Saturation();
+    }
     // Throws StorageError when the database does not answer.
     void Ping();
     // The schema version the database holds.

@@ -415,7 +415,8 @@ TEST_P(HttpServerTest, MetricsAndTheAccessLog) {
               std::string::npos);
     for (const char* name :
          {"tollgrove_password_hash_queued ", "tollgrove_http_requests_queued ",
-          "tollgrove_http_connections_open ", "tollgrove_login_lockouts_total "}) {
+          "tollgrove_http_connections_open ", "tollgrove_login_lockouts_total ",
+          IsPostgres() ? "tollgrove_db_connections_leased " : "tollgrove_db_writes_queued "}) {
         EXPECT_NE(text.find(name), std::string::npos) << name;
     }
 

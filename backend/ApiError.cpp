@@ -1,17 +1,20 @@
 // The error report's JSON form.
 #include "backend/ApiError.h"
 
+#include "backend/Protocol.h"
+
 namespace backend {
 
 nlohmann::json ApiError::ToJson() const {
-    nlohmann::json error = {{"code", code}, {"message", message}};
+    using namespace protocol;
+    nlohmann::json error = {{kCode, code}, {kMessage, message}};
     nlohmann::json fields = nlohmann::json::object();
     for (const auto& [name, detail] : details) {
-        fields[name] = {{"code", detail.code}, {"message", detail.message}};
+        fields[name] = {{kCode, detail.code}, {kMessage, detail.message}};
     }
-    error["details"] = std::move(fields);
-    if (retryAfterSeconds) error["retryAfterSeconds"] = *retryAfterSeconds;
-    return {{"error", std::move(error)}};
+    error[kDetails] = std::move(fields);
+    if (retryAfterSeconds) error[kRetryAfterSeconds] = *retryAfterSeconds;
+    return {{kError, std::move(error)}};
 }
 
 }  // namespace backend

@@ -27,6 +27,7 @@ inline constexpr const char* kCredentialsTaken = "CredentialsTaken";
 inline constexpr const char* kCredentialsAlreadySet = "CredentialsAlreadySet";
 inline constexpr const char* kDeviceLinkedElsewhere = "DeviceLinkedElsewhere";
 inline constexpr const char* kStorageUnavailable = "StorageUnavailable";
+inline constexpr const char* kServiceBusy = "ServiceBusy";
 inline constexpr const char* kInternalError = "InternalError";
 
 inline constexpr const char* kRequired = "required";

@@ -39,6 +39,13 @@ public:
         std::unique_ptr<T> item_;
     };
 
+    // Connections leased now, and the most there may be: how full the pool is.
+    std::size_t Leased() const {
+        std::lock_guard lock(mutex_);
+        return open_ - idle_.size();
+    }
+    std::size_t Capacity() const { return capacity_; }
+
     // An idle connection, a new one while below capacity, or the next one released.
     Lease Acquire() {
         std::unique_lock lock(mutex_);
@@ -73,7 +80,7 @@ private:
 
     const std::size_t capacity_;
     Factory factory_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable released_;
     std::vector<std::unique_ptr<T>> idle_;
     std::size_t open_ = 0;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -73,6 +74,10 @@ public:
 
     // Where the data lives, for the log; never includes a password.
     virtual std::string Describe() const = 0;
+
+    // How full the engine's pools and queues are now, for the metrics: (name, value) pairs,
+    // each name a Prometheus gauge.
+    virtual std::vector<std::pair<std::string, double>> Saturation() const { return {}; }
 };
 
 struct DatabaseOptions {

@@ -100,8 +100,15 @@ PostgresDatabase::PostgresDatabase(std::string url, const DatabaseOptions& optio
             work.exec("SET LOCAL search_path TO " + schema_);
         }
         for (const std::string& ddl : SchemaStatements(Dialect::kPostgres)) work.exec(ddl);
+        const auto stored =
+            work.exec1("SELECT value FROM schema_info WHERE name = 'version'")[0].as<int>();
+        for (const std::string& step : MigrationStatements(Dialect::kPostgres, stored)) {
+            work.exec(step);
+        }
         work.commit();
     } catch (const pqxx::failure& e) {
+        throw StorageError(std::string("PostgreSQL: ") + e.what());
+    } catch (const std::runtime_error& e) {
         throw StorageError(std::string("PostgreSQL: ") + e.what());
     }
 }

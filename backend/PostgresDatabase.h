@@ -18,6 +18,10 @@ public:
 
     void Transact(TxMode mode, const std::function<void(SqlTransaction&)>& work) override;
     std::string Describe() const override { return description_; }
+    std::vector<std::pair<std::string, double>> Saturation() const override {
+        return {{"tollgrove_db_connections_leased", static_cast<double>(pool_.Leased())},
+                {"tollgrove_db_connections_limit", static_cast<double>(pool_.Capacity())}};
+    }
 
     struct Connection;
 

@@ -105,6 +105,16 @@ constexpr std::array<StatementDef, static_cast<std::size_t>(Sql::kCount)> kState
      "DELETE FROM login_throttle WHERE scope = $1 AND subject = $2"},
     {Sql::kDeleteStaleThrottles, "delete_stale_throttles",
      "DELETE FROM login_throttle WHERE locked_until <= $1 AND window_start <= $2"},
+    // $2: the newest version that goes; the key's order (player, version) makes it one range.
+    {Sql::kPruneStatisticHistory, "prune_statistic_history",
+     "DELETE FROM statistic_history WHERE player_id = $1 AND version <= $2"},
+    // Keeps the newest $2 events of the player.
+    {Sql::kPruneEvents, "prune_events",
+     "DELETE FROM events WHERE player_id = $1 AND event_id <= (SELECT event_id FROM events "
+     "WHERE player_id = $1 ORDER BY event_id DESC LIMIT 1 OFFSET $2)"},
+    {Sql::kPing, "ping", "SELECT 1"},
+    {Sql::kReadSchemaVersion, "read_schema_version",
+     "SELECT value FROM schema_info WHERE name = 'version'"},
 }};
 
 const StatementDef& Definition(Sql statement) {
@@ -255,6 +265,30 @@ std::vector<std::string> SchemaStatements(Dialect dialect) {
             clustered,
     };
     return ddl;
+}
+
+std::vector<std::string> MigrationStatements(Dialect dialect, int storedVersion) {
+    (void)dialect;  // both engines take the same text so far
+    if (storedVersion > kSchemaVersion) {
+        throw std::runtime_error("the database has schema version " +
+                                 std::to_string(storedVersion) + ", newer than this service (" +
+                                 std::to_string(kSchemaVersion) + "); run a newer service");
+    }
+    // Index i brings version i + 1 to i + 2. Append only: a released migration never changes.
+    const std::vector<std::vector<std::string>> migrations = {
+        // 2: uploads prune a player's oldest events, newest first by id.
+        {"CREATE INDEX IF NOT EXISTS events_by_player_newest ON events (player_id, event_id)"},
+    };
+    static_assert(kSchemaVersion == 2, "add the migration to the new version above");
+    std::vector<std::string> statements;
+    for (int version = std::max(storedVersion, 1); version < kSchemaVersion; ++version) {
+        for (const std::string& text : migrations.at(static_cast<std::size_t>(version - 1))) {
+            statements.push_back(text);
+        }
+        statements.push_back("UPDATE schema_info SET value = '" + std::to_string(version + 1) +
+                             "' WHERE name = 'version'");
+    }
+    return statements;
 }
 
 }  // namespace backend

@@ -41,6 +41,10 @@ enum class Sql {
     kForgiveThrottle,
     kDeleteThrottle,
     kDeleteStaleThrottles,
+    kPruneStatisticHistory,
+    kPruneEvents,
+    kPing,
+    kReadSchemaVersion,
     kCount
 };
 
@@ -52,7 +56,16 @@ std::string StatementName(Sql statement, int rows = 1);
 // How many parameters a statement of `rows` rows takes.
 int StatementParams(Sql statement, int rows = 1);
 
-// Statements that create whatever is missing; safe to run on every start.
+// The schema version this service writes and reads.
+inline constexpr int kSchemaVersion = 2;
+
+// Statements that create whatever is missing of the first version; safe to run on every start.
+// A new database then takes the migrations from version 1 on.
 std::vector<std::string> SchemaStatements(Dialect dialect);
+
+// The statements that bring a database whose stored schema version is `storedVersion` to
+// kSchemaVersion, each migration followed by the update of the stored version; run them in one
+// transaction. Throws std::runtime_error for a database newer than this service.
+std::vector<std::string> MigrationStatements(Dialect dialect, int storedVersion);
 
 }  // namespace backend

@@ -2,12 +2,14 @@
 #include "backend/Service.h"
 
 #include <algorithm>
+#include <future>
 #include <iostream>
 #include <string_view>
 
 #include "backend/ApiError.h"
 #include "backend/GameDataFormat.h"
 #include "backend/Limits.h"
+#include "backend/Protocol.h"
 #include "backend/RequestFields.h"
 #include "backend/Tokens.h"
 
@@ -15,8 +17,9 @@ namespace backend {
 
 namespace {
 
-constexpr const char* kGameDataKey = "TG_GameData";
-constexpr const char* kUploadFunction = "UpdatePlayerGameDataAndStats";
+namespace wire = protocol;
+using wire::kGameDataKey;
+using wire::kUploadFunction;
 
 // The statistics the upload records, in the order the game sends them.
 constexpr const char* kUploadStatistics[] = {
@@ -61,6 +64,7 @@ std::string HeaderValue(const Request& request, std::string_view name) {
     return {};
 }
 
+// The segments of an address; a pattern's "{...}" segments match any one segment.
 std::vector<std::string_view> PathSegments(std::string_view path) {
     path = path.substr(0, path.find('?'));
     std::vector<std::string_view> segments;
@@ -110,7 +114,9 @@ Service::Service(std::unique_ptr<Database> database, const Clock& clock, Service
     : clock_(clock),
       config_(std::move(config)),
       store_(std::move(database), clock),
-      hasher_(config_.passwordCost, config_.maxParallelHashes) {}
+      hasher_(config_.passwordCost, config_.maxParallelHashes, config_.hashQueue) {
+    store_.SetHistoryLimits({config_.statisticHistoryKept, config_.eventsKept});
+}
 
 void Service::Log(const std::string& line) const {
     if (config_.log) {
@@ -120,55 +126,82 @@ void Service::Log(const std::string& line) const {
     }
 }
 
-Response Service::Handle(const Request& request) {
+void Service::Guarded(const Request& request, const Answer& answer,
+                      const std::function<void()>& step) const {
     try {
-        return Route(request);
+        step();
     } catch (const ApiError& error) {
-        return ErrorResponse(error);
+        answer(ErrorResponse(error));
     } catch (const StorageError& e) {
         Log("storage failure on " + request.method + " " + LoggablePath(request.path) + ": " +
             e.what());
-        return ErrorResponse({503, codes::kStorageUnavailable,
-                              "The service cannot reach its storage now; try again later."});
+        answer(ErrorResponse({503, codes::kStorageUnavailable,
+                              "The service cannot reach its storage now; try again later."}));
     } catch (const std::exception& e) {
         Log("fault on " + request.method + " " + LoggablePath(request.path) + ": " + e.what());
-        return ErrorResponse({500, codes::kInternalError, "The service failed; try again later."});
+        answer(ErrorResponse({500, codes::kInternalError, "The service failed; try again later."}));
     }
 }
 
-Response Service::Route(const Request& request) {
+void Service::HandleAsync(Request request, Answer answer) {
+    Guarded(request, answer, [&] { Route(request, answer); });
+}
+
+Response Service::Handle(const Request& request) {
+    std::promise<Response> promise;
+    std::future<Response> answered = promise.get_future();
+    HandleAsync(request, [&promise](Response response) { promise.set_value(std::move(response)); });
+    return answered.get();
+}
+
+void Service::OnHashPool(const Request& request, const Answer& answer, std::function<void()> step) {
+    // The job owns copies: the caller's request and answer are gone by the time it runs.
+    const bool queued = hasher_.Submit(
+        [this, request, answer, step = std::move(step)] { Guarded(request, answer, step); });
+    if (!queued) {
+        ApiError busy{503, codes::kServiceBusy,
+                      "Too many logins are waiting for a password check; try again shortly."};
+        busy.retryAfterSeconds = 1;
+        throw busy;
+    }
+}
+
+void Service::Route(const Request& request, const Answer& answer) {
     const std::vector<std::string_view> path = PathSegments(request.path);
-    const auto is = [&](std::initializer_list<std::string_view> expected) {
+    const auto is = [&](std::string_view pattern) {
+        const std::vector<std::string_view> expected = PathSegments(pattern);
         if (path.size() != expected.size()) return false;
-        std::size_t i = 0;
-        for (std::string_view part : expected) {
-            if (part != "*" && part != path[i]) return false;
-            ++i;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (expected[i].front() != '{' && expected[i] != path[i]) return false;
         }
         return true;
     };
+    const auto reply = [&](const nlohmann::json& body) { answer(JsonResponse(200, body)); };
 
-    if (is({"v1", "health"})) {
+    if (is(wire::kHealthPath) || is(wire::kHealthReadyPath) || is(wire::kHealthLivePath)) {
         Expect(request, "GET");
-        return JsonResponse(200, {{"status", "ok"}});
+        const bool readiness = !is(wire::kHealthLivePath);
+        const nlohmann::json body = Health(readiness);
+        answer(JsonResponse(body["status"] == "ok" ? 200 : 503, body));
+        return;
     }
-    if (is({"v1", "login", "device"})) {
+    if (is(wire::kLoginDevicePath)) {
         Expect(request, "POST");
-        return JsonResponse(200, LoginWithDevice(request));
+        return reply(LoginWithDevice(request));
     }
-    if (is({"v1", "login", "email"})) {
+    if (is(wire::kLoginEmailPath)) {
         Expect(request, "POST");
-        return JsonResponse(200, LoginWithEmail(request));
+        return LoginWithEmail(request, answer);
     }
-    if (is({"v1", "account", "credentials"})) {
+    if (is(wire::kCredentialsPath)) {
         Expect(request, "POST");
-        return JsonResponse(200, AddCredentials(request));
+        return AddCredentials(request, answer);
     }
-    if (is({"v1", "account", "devices"})) {
+    if (is(wire::kDevicesPath)) {
         Expect(request, "POST");
-        return JsonResponse(200, LinkDevice(request));
+        return reply(LinkDevice(request));
     }
-    if (is({"v1", "players", "*", "data"}) || is({"v1", "players", "*", "statistics"})) {
+    if (is(wire::kUserDataPath) || is(wire::kStatisticsPath)) {
         Expect(request, "GET");
         const std::string playerId = Authenticate(request);
         // The address names a player only so that a client cannot mistake whose data it got;
@@ -176,14 +209,26 @@ Response Service::Route(const Request& request) {
         if (path[2] != playerId) {
             throw ApiError{403, codes::kForbidden, "A session may read only its own player."};
         }
-        return JsonResponse(200,
-                            path[3] == "data" ? ReadUserData(playerId) : ReadStatistics(playerId));
+        return reply(is(wire::kUserDataPath) ? ReadUserData(playerId) : ReadStatistics(playerId));
     }
-    if (is({"v1", "functions", "*"})) {
+    if (is(wire::kFunctionPath)) {
         Expect(request, "POST");
-        return JsonResponse(200, CallFunction(std::string(path[2]), request));
+        return reply(CallFunction(std::string(path[2]), request));
     }
     throw ApiError{404, codes::kNotFound, "There is nothing at this address; see the API list."};
+}
+
+nlohmann::json Service::Health(bool readiness) {
+    // Liveness says only that the process answers; readiness also asks the database, so a
+    // balancer sends no players to an instance that cannot serve them.
+    if (!readiness) return {{"status", "ok"}};
+    try {
+        store_.Ping();
+        return {{"status", "ok"}, {"database", "ok"}};
+    } catch (const StorageError& e) {
+        Log(std::string("health: the database does not answer: ") + e.what());
+        return {{"status", "unavailable"}, {"database", "unreachable"}};
+    }
 }
 
 std::string Service::Authenticate(const Request& request) {
@@ -225,86 +270,98 @@ void Service::MaybeSweep() {
 nlohmann::json Service::LoginWithDevice(const Request& request) {
     const nlohmann::json body = ParseBodyObject(request.body);
     RequestFields fields(body);
-    const std::string deviceId = fields.Text("deviceId", "DeviceId", CheckDeviceId);
+    const std::string deviceId = fields.Text(wire::kDeviceId, "DeviceId", CheckDeviceId);
     fields.ThrowIfAny();
 
     MaybeSweep();
     const IssuedSession session = IssueSession();
-    const DeviceLogin login = store_.LoginWithDevice(deviceId, session.stored);
-    return {{"playerId", login.playerId},
-            {"sessionToken", session.token},
-            {"expiresAt", session.stored.expiresAtMs},
-            {"newlyCreated", login.created}};
+    const bool paced = config_.deviceLoginLimit.maxFailures > 0;
+    const DeviceLogin login = store_.LoginWithDevice(
+        deviceId, session.stored, paced ? &config_.deviceLoginLimit : nullptr, request.peer);
+    if (login.lockedUntil != 0) {
+        ThrowLocked(login.lockedUntil,
+                    "Too many device logins from this address; wait before trying again.");
+    }
+    return {{wire::kPlayerId, login.playerId},
+            {wire::kSessionToken, session.token},
+            {wire::kExpiresAt, session.stored.expiresAtMs},
+            {wire::kNewlyCreated, login.created}};
 }
 
-nlohmann::json Service::LoginWithEmail(const Request& request) {
+void Service::ThrowLocked(std::int64_t lockedUntil, const char* message) const {
+    const std::int64_t waitMs = lockedUntil - clock_.NowMs();
+    ApiError error{429, codes::kTooManyAttempts, message};
+    error.retryAfterSeconds = static_cast<int>(std::max<std::int64_t>(1, (waitMs + 999) / 1000));
+    throw error;
+}
+
+void Service::LoginWithEmail(const Request& request, const Answer& answer) {
     const nlohmann::json body = ParseBodyObject(request.body);
     RequestFields fields(body);
-    const std::string email = fields.Text("email", "Email", CheckEmail);
-    const std::string password = fields.Text("password", "Password", CheckLoginPassword);
+    const std::string email = fields.Text(wire::kEmail, "Email", CheckEmail);
+    const std::string password = fields.Text(wire::kPassword, "Password", CheckLoginPassword);
     fields.ThrowIfAny();
 
     MaybeSweep();
     const std::string emailKey = FoldCase(email);
-    // Counted before the password is checked, keyed by the address typed, whether an account
-    // has it or not: a locked answer tells nothing about which addresses exist.
-    const std::int64_t lockedUntil = store_.CountLoginAttempt(
-        {{config_.accountLimit, emailKey}, {config_.addressLimit, request.peer}});
-    if (lockedUntil != 0) {
-        const std::int64_t waitMs = lockedUntil - clock_.NowMs();
-        ApiError error{429, codes::kTooManyAttempts,
-                       "Too many failed logins; wait before trying again."};
-        error.retryAfterSeconds =
-            static_cast<int>(std::max<std::int64_t>(1, (waitMs + 999) / 1000));
-        throw error;
-    }
+    // Keyed by the address typed, whether an account has it or not: a locked answer tells
+    // nothing about which addresses exist. Only failures count, so players who log in right
+    // never lock themselves or their neighbours out.
+    const std::vector<std::pair<ThrottleRule, std::string>> subjects = {
+        {config_.accountLimit, emailKey}, {config_.addressLimit, request.peer}};
+    const std::int64_t lockedUntil = store_.LockedUntil(subjects);
+    if (lockedUntil != 0)
+        ThrowLocked(lockedUntil, "Too many failed logins; wait before trying again.");
 
-    const std::optional<EmailAccount> account = store_.FindEmailAccount(emailKey);
-    bool accepted = false;
-    if (account) {
-        accepted = hasher_.Verify(account->passwordHash, password);
-    } else {
-        hasher_.VerifyDummy(password);
-    }
-    if (!accepted) {
-        throw ApiError{401, codes::kInvalidCredentials,
-                       "The e-mail address or the password is wrong."};
-    }
-
-    store_.RecordLoginSuccess({config_.accountLimit.scope, emailKey},
-                              {config_.addressLimit.scope, request.peer});
-    const IssuedSession session = IssueSession();
-    store_.AddSession(account->playerId, session.stored);
-    return {{"playerId", account->playerId},
-            {"sessionToken", session.token},
-            {"expiresAt", session.stored.expiresAtMs},
-            {"username", account->username}};
+    std::optional<EmailAccount> account = store_.FindEmailAccount(emailKey);
+    OnHashPool(request, answer,
+               [this, answer, subjects, emailKey, password, account = std::move(account)] {
+                   const bool accepted = account ? hasher_.Verify(account->passwordHash, password)
+                                                 : (hasher_.VerifyDummy(password), false);
+                   if (!accepted) {
+                       if (store_.RecordLoginFailure(subjects) != 0) ++lockouts_;
+                       throw ApiError{401, codes::kInvalidCredentials,
+                                      "The e-mail address or the password is wrong."};
+                   }
+                   store_.RecordLoginSuccess({config_.accountLimit.scope, emailKey});
+                   const IssuedSession session = IssueSession();
+                   store_.AddSession(account->playerId, session.stored);
+                   answer(JsonResponse(200, {{wire::kPlayerId, account->playerId},
+                                             {wire::kSessionToken, session.token},
+                                             {wire::kExpiresAt, session.stored.expiresAtMs},
+                                             {wire::kUsername, account->username}}));
+               });
 }
 
-nlohmann::json Service::AddCredentials(const Request& request) {
+void Service::AddCredentials(const Request& request, const Answer& answer) {
     const std::string playerId = Authenticate(request);
     const nlohmann::json body = ParseBodyObject(request.body);
     RequestFields fields(body);
-    const std::string username = fields.Text("username", "Username", CheckUsername);
-    const std::string email = fields.Text("email", "Email", CheckEmail);
-    const std::string password = fields.Text("password", "Password", CheckNewPassword);
+    const std::string username = fields.Text(wire::kUsername, "Username", CheckUsername);
+    const std::string email = fields.Text(wire::kEmail, "Email", CheckEmail);
+    const std::string password = fields.Text(wire::kPassword, "Password", CheckNewPassword);
     fields.ThrowIfAny();
 
     const std::string usernameKey = FoldCase(username);
     const std::string emailKey = FoldCase(email);
     // Looked at before hashing, so a taken name costs no argon2 run; the save looks again.
     ThrowClash(store_.CheckCredentialsFree(playerId, usernameKey, emailKey));
-    const std::string hash = hasher_.Hash(password);
-    ThrowClash(store_.SaveCredentials(playerId, username, usernameKey, emailKey, hash));
-    return {{"playerId", playerId}, {"username", username}, {"email", emailKey}};
+    OnHashPool(
+        request, answer, [this, answer, playerId, username, usernameKey, emailKey, password] {
+            const std::string hash = hasher_.Hash(password);
+            ThrowClash(store_.SaveCredentials(playerId, username, usernameKey, emailKey, hash));
+            answer(JsonResponse(200, {{wire::kPlayerId, playerId},
+                                      {wire::kUsername, username},
+                                      {wire::kEmail, emailKey}}));
+        });
 }
 
 nlohmann::json Service::LinkDevice(const Request& request) {
     const std::string playerId = Authenticate(request);
     const nlohmann::json body = ParseBodyObject(request.body);
     RequestFields fields(body);
-    const std::string deviceId = fields.Text("deviceId", "DeviceId", CheckDeviceId);
-    const bool force = fields.OptionalFlag("force", "Force", false);
+    const std::string deviceId = fields.Text(wire::kDeviceId, "DeviceId", CheckDeviceId);
+    const bool force = fields.OptionalFlag(wire::kForce, "Force", false);
     fields.ThrowIfAny();
 
     const LinkOutcome outcome = store_.LinkDevice(playerId, deviceId, force, request.peer);
@@ -312,24 +369,26 @@ nlohmann::json Service::LinkDevice(const Request& request) {
         throw ApiError{409, codes::kDeviceLinkedElsewhere,
                        "This device belongs to another account; send \"force\": true to move it."};
     }
-    return {
-        {"playerId", playerId}, {"deviceId", deviceId}, {"moved", outcome == LinkOutcome::kMoved}};
+    return {{wire::kPlayerId, playerId},
+            {wire::kDeviceId, deviceId},
+            {wire::kMoved, outcome == LinkOutcome::kMoved}};
 }
 
 nlohmann::json Service::ReadUserData(const std::string& playerId) {
     nlohmann::json data = nlohmann::json::object();
     for (const UserDataEntry& entry : store_.ReadUserData(playerId)) {
-        data[entry.key] = {{"value", entry.value}, {"updatedAt", entry.updatedAtMs}};
+        data[entry.key] = {{wire::kValue, entry.value}, {wire::kUpdatedAt, entry.updatedAtMs}};
     }
-    return {{"playerId", playerId}, {"data", std::move(data)}};
+    return {{wire::kPlayerId, playerId}, {wire::kData, std::move(data)}};
 }
 
 nlohmann::json Service::ReadStatistics(const std::string& playerId) {
     nlohmann::json statistics = nlohmann::json::object();
     for (const Statistic& statistic : store_.ReadStatistics(playerId)) {
-        statistics[statistic.name] = {{"value", statistic.value}, {"version", statistic.version}};
+        statistics[statistic.name] = {{wire::kValue, statistic.value},
+                                      {wire::kVersion, statistic.version}};
     }
-    return {{"playerId", playerId}, {"statistics", std::move(statistics)}};
+    return {{wire::kPlayerId, playerId}, {wire::kStatistics, std::move(statistics)}};
 }
 
 nlohmann::json Service::CallFunction(const std::string& name, const Request& request) {
@@ -338,7 +397,8 @@ nlohmann::json Service::CallFunction(const std::string& name, const Request& req
         throw ApiError{404, codes::kUnknownFunction, "There is no server function of this name."};
     }
     const nlohmann::json arguments = ParseBodyObject(request.body);
-    return {{"functionName", name}, {"result", UpdatePlayerGameDataAndStats(playerId, arguments)}};
+    return {{wire::kFunctionName, name},
+            {wire::kResult, UpdatePlayerGameDataAndStats(playerId, arguments)}};
 }
 
 nlohmann::json Service::UpdatePlayerGameDataAndStats(const std::string& playerId,
@@ -356,7 +416,7 @@ nlohmann::json Service::UpdatePlayerGameDataAndStats(const std::string& playerId
 
     const auto versions = store_.SaveUserDataAndStatistics(
         playerId, kGameDataKey, gameData, statistics, kUploadFunction, eventBody.dump());
-    return {{"statisticVersions", versions}};
+    return {{wire::kStatisticVersions, versions}};
 }
 
 }  // namespace backend

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 constexpr int kMaxAttempts = 5;
+// Writes in one commit at most; a bigger group would keep its first callers waiting longer.
+constexpr std::size_t kMaxGroup = 256;
 constexpr auto kCheckpointInterval = std::chrono::milliseconds(200);
 
 [[noreturn]] void Fail(sqlite3* db, int code, const std::string& what) {
@@ -125,26 +127,166 @@ private:
 
 }  // namespace
 
+struct SqliteDatabase::WriteJob {
+    const std::function<void(SqlTransaction&)>* work = nullptr;
+    std::exception_ptr error{};
+    // Set once the group's commit is over: each caller is woken alone, not every caller
+    // waiting on the writer.
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool done = false;
+
+    void Finish() {
+        std::lock_guard lock(mutex);  // held while notifying: the waiter cannot be gone yet
+        done = true;
+        wake.notify_one();
+    }
+    void Wait() {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [&] { return done; });
+    }
+};
+
 SqliteDatabase::SqliteDatabase(std::string file, const DatabaseOptions& options)
     : file_(std::move(file)),
       fullSync_(options.sqliteFullSync),
       readers_(static_cast<std::size_t>(options.poolSize), [this] { return Open(); }) {
     writer_ = Open();
-    Transact(TxMode::kWrite, [&](SqlTransaction&) {
-        for (const std::string& ddl : SchemaStatements(Dialect::kSqlite)) {
-            writer_->Exec(ddl.c_str());
-        }
-    });
+    CreateOrMigrateSchema();
+    writerThread_ = std::thread([this] { WriterLoop(); });
     checkpointer_ = std::thread([this] { CheckpointLoop(); });
 }
 
 SqliteDatabase::~SqliteDatabase() {
+    {
+        std::lock_guard lock(queueMutex_);
+        writerStopping_ = true;
+    }
+    queued_.notify_all();
+    writerThread_.join();
     {
         std::lock_guard lock(checkpointMutex_);
         stopping_ = true;
     }
     checkpointWake_.notify_all();
     checkpointer_.join();
+}
+
+void SqliteDatabase::CreateOrMigrateSchema() {
+    Connection& db = *writer_;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            db.Exec("BEGIN IMMEDIATE");
+            try {
+                for (const std::string& ddl : SchemaStatements(Dialect::kSqlite)) {
+                    db.Exec(ddl.c_str());
+                }
+                SqliteTransaction tx(db);
+                const std::int64_t stored = tx.Run(Sql::kReadSchemaVersion, {}).at(0).Int(0);
+                for (const std::string& step :
+                     MigrationStatements(Dialect::kSqlite, static_cast<int>(stored))) {
+                    db.Exec(step.c_str());
+                }
+                db.Exec("COMMIT");
+            } catch (...) {
+                if (!sqlite3_get_autocommit(db.db)) {
+                    sqlite3_exec(db.db, "ROLLBACK", nullptr, nullptr, nullptr);
+                }
+                throw;
+            }
+            return;
+        } catch (const TransientConflict&) {
+            if (attempt >= kMaxAttempts) throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
+        } catch (const std::runtime_error& e) {
+            if (dynamic_cast<const StorageError*>(&e) != nullptr) throw;
+            throw StorageError("sqlite:" + file_ + ": " + e.what());
+        }
+    }
+}
+
+void SqliteDatabase::WriterLoop() {
+    std::vector<WriteJob*> group;
+    std::unique_lock lock(queueMutex_);
+    for (;;) {
+        queued_.wait(lock, [&] { return writerStopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // stopping, and every write is answered
+        group.clear();
+        while (!queue_.empty() && group.size() < kMaxGroup) {
+            group.push_back(queue_.front());
+            queue_.pop_front();
+        }
+        lastGroup_ = group.size();
+        lock.unlock();
+        CommitGroup(group);
+        for (WriteJob* job : group) job->Finish();
+        lock.lock();
+    }
+}
+
+void SqliteDatabase::CommitGroup(std::vector<WriteJob*>& group) {
+    Connection& db = *writer_;
+    SqliteTransaction tx(db);
+    // A failure that ends the whole transaction (a full disk, a busy file) undoes the writes
+    // that had passed too: the group then starts again without the writes that failed alone.
+    for (int attempt = 1;; ++attempt) {
+        bool transactionLost = false;
+        try {
+            db.Exec("BEGIN IMMEDIATE");
+            for (WriteJob* job : group) {
+                if (job->error) continue;
+                for (int tries = 1;; ++tries) {
+                    db.Exec("SAVEPOINT write");
+                    try {
+                        (*job->work)(tx);
+                        db.Exec("RELEASE write");
+                        break;
+                    } catch (...) {
+                        if (sqlite3_get_autocommit(db.db)) {
+                            // SQLite rolled the whole transaction back.
+                            job->error = std::current_exception();
+                            transactionLost = true;
+                            break;
+                        }
+                        db.Exec("ROLLBACK TO write");
+                        db.Exec("RELEASE write");
+                        bool transient = false;
+                        try {
+                            throw;
+                        } catch (const TransientConflict&) {
+                            transient = true;
+                        } catch (...) {
+                        }
+                        if (!transient || tries >= kMaxAttempts) {
+                            job->error = std::current_exception();
+                            break;
+                        }
+                    }
+                }
+                if (transactionLost) break;
+            }
+            if (transactionLost) {
+                if (attempt >= kMaxAttempts) throw StorageError("sqlite: writes keep failing");
+                continue;
+            }
+            db.Exec("COMMIT");
+            return;
+        } catch (const std::exception& e) {
+            if (!sqlite3_get_autocommit(db.db)) {
+                sqlite3_exec(db.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+            const bool transient = dynamic_cast<const TransientConflict*>(&e) != nullptr;
+            if (!transient || attempt >= kMaxAttempts) {
+                // Nothing of the group was committed: every write of it fails.
+                const std::exception_ptr failure = std::current_exception();
+                for (WriteJob* job : group) {
+                    if (!job->error) job->error = failure;
+                }
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt));
+        }
+    }
 }
 
 void SqliteDatabase::CheckpointLoop() {
@@ -181,36 +323,34 @@ std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::Open() const {
     return connection;
 }
 
-void SqliteDatabase::RunOn(Connection& connection, const char* begin,
-                           const std::function<void(SqlTransaction&)>& work) {
-    connection.Exec(begin);
-    try {
-        SqliteTransaction transaction(connection);
-        work(transaction);
-        connection.Exec("COMMIT");
-    } catch (...) {
-        // A failed COMMIT may already have ended the transaction; then there is nothing to undo.
-        if (!sqlite3_get_autocommit(connection.db)) {
-            sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
-        }
-        throw;
-    }
+std::vector<std::pair<std::string, double>> SqliteDatabase::Saturation() const {
+    std::lock_guard lock(queueMutex_);
+    return {{"tollgrove_db_writes_queued", static_cast<double>(queue_.size())},
+            {"tollgrove_db_writes_last_commit", static_cast<double>(lastGroup_)},
+            {"tollgrove_db_readers_leased", static_cast<double>(readers_.Leased())},
+            {"tollgrove_db_readers_limit", static_cast<double>(readers_.Capacity())}};
 }
 
 void SqliteDatabase::Transact(TxMode mode, const std::function<void(SqlTransaction&)>& work) {
+    if (mode == TxMode::kWrite) {
+        WriteJob job;
+        job.work = &work;
+        {
+            std::lock_guard lock(queueMutex_);
+            if (writerStopping_) throw StorageError("sqlite: the database is closing");
+            queue_.push_back(&job);
+        }
+        queued_.notify_one();
+        job.Wait();
+        if (job.error) std::rethrow_exception(job.error);
+        return;
+    }
     for (int attempt = 1;; ++attempt) {
         try {
-            if (mode == TxMode::kWrite) {
-                std::lock_guard lock(writerMutex_);
-                // IMMEDIATE takes the write lock up front, so a transaction never fails half-way
-                // for wanting to upgrade from reading.
-                RunOn(*writer_, "BEGIN IMMEDIATE", work);
-            } else {
-                // Each read statement runs in its own implicit transaction.
-                auto reader = readers_.Acquire();
-                SqliteTransaction transaction(*reader);
-                work(transaction);
-            }
+            // Each read statement runs in its own implicit transaction.
+            auto reader = readers_.Acquire();
+            SqliteTransaction transaction(*reader);
+            work(transaction);
             return;
         } catch (const TransientConflict&) {
             if (attempt >= kMaxAttempts) throw;

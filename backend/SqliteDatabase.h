@@ -1,7 +1,10 @@
-// The embedded storage engine: one SQLite file in WAL mode, one writer, a pool of readers.
+// The embedded storage engine: one SQLite file in WAL mode, one writer thread that commits
+// writes in groups, a pool of readers.
 #pragma once
 
 #include <condition_variable>
+#include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,26 +23,37 @@ public:
 
     void Transact(TxMode mode, const std::function<void(SqlTransaction&)>& work) override;
     std::string Describe() const override { return "sqlite:" + file_; }
+    std::vector<std::pair<std::string, double>> Saturation() const override;
 
     struct Connection;
 
+    struct WriteJob;
+
 private:
     std::unique_ptr<Connection> Open() const;
-    void RunOn(Connection& connection, const char* begin,
-               const std::function<void(SqlTransaction&)>& work);
+    void CreateOrMigrateSchema();
+    void WriterLoop();
+    void CommitGroup(std::vector<WriteJob*>& group);
     void CheckpointLoop();
 
     std::string file_;
     bool fullSync_;
-    // SQLite lets one writer in at a time; queueing writers on a mutex is fairer and faster than
-    // letting them spin on the file lock. Other processes on the same file still meet the busy
-    // timeout, and a busy answer counts as a transient conflict.
-    std::mutex writerMutex_;
-    std::unique_ptr<Connection> writer_;
     ConnectionPool<Connection> readers_;
 
-    // Copying the WAL back into the database happens here, off the writers' path: done by the
-    // committing writer it would stall every writer queued behind it for a few milliseconds.
+    // Group commit: callers queue their writes, and one thread runs everything queued in one
+    // transaction, each write inside a savepoint of its own (a write that fails is undone
+    // alone), then commits once and wakes every caller of the group. An fsync is the price of a
+    // commit, so many callers' writes share it; nobody is answered before the commit is durable.
+    std::unique_ptr<Connection> writer_;
+    mutable std::mutex queueMutex_;
+    std::condition_variable queued_;
+    std::deque<WriteJob*> queue_;
+    bool writerStopping_ = false;
+    std::size_t lastGroup_ = 0;  // writes in the latest commit; under queueMutex_
+    std::thread writerThread_;
+
+    // Copying the WAL back into the database happens here, off the writer's path: done by the
+    // committing writer it would stall every write queued behind it for a few milliseconds.
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;
     bool stopping_ = false;

@@ -11,18 +11,36 @@ namespace backend {
 namespace {
 // A clash of two freshly drawn 64-bit ids is all but impossible; three draws settle it.
 constexpr int kIdAttempts = 3;
+
+// Counts an attempt against the subject, every attempt (not only failures): returns the end of
+// the lock that refuses this one, or 0 when it may go on.
+std::int64_t CountPacedAttempt(SqlTransaction& tx, const ThrottleRule& rule,
+                               const std::string& subject, std::int64_t now) {
+    const SqlRows rows = tx.Run(Sql::kReadThrottle, {rule.scope, subject});
+    if (!rows.empty() && rows[0].Int(2) > now) return rows[0].Int(2);
+    const std::int64_t attempts =
+        tx.Run(Sql::kBumpThrottle, {rule.scope, subject, now, now - rule.windowMs}).at(0).Int(0);
+    if (attempts <= rule.maxFailures) return 0;
+    tx.Run(Sql::kLockThrottle, {rule.scope, subject, now + rule.lockMs});
+    return now + rule.lockMs;
+}
 }  // namespace
 
 Store::Store(std::unique_ptr<Database> database, const Clock& clock)
     : database_(std::move(database)), clock_(clock) {}
 
-DeviceLogin Store::LoginWithDevice(const std::string& deviceId, const NewSession& session) {
+DeviceLogin Store::LoginWithDevice(const std::string& deviceId, const NewSession& session,
+                                   const ThrottleRule* pace, const std::string& address) {
     for (int attempt = 1;; ++attempt) {
         try {
             DeviceLogin login;
             const std::int64_t now = clock_.NowMs();
             database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
                 login = {};
+                if (pace != nullptr) {
+                    login.lockedUntil = CountPacedAttempt(tx, *pace, address, now);
+                    if (login.lockedUntil != 0) return;  // the count (and the lock) commit
+                }
                 SqlRows found = tx.Run(Sql::kFindDevice, {deviceId});
                 if (!found.empty()) {
                     login.playerId = found[0].Text(0);
@@ -219,8 +237,17 @@ std::map<std::string, std::int64_t> Store::SaveUserDataAndStatistics(
                 history.emplace_back(number);
             }
             tx.RunRows(Sql::kInsertStatisticHistory, history, rows);
+            if (history_.statisticVersions > 0) {
+                std::int64_t oldest = versions.begin()->second;
+                for (const auto& [name, version] : versions) oldest = std::min(oldest, version);
+                tx.Run(Sql::kPruneStatisticHistory,
+                       {playerId, oldest - history_.statisticVersions});
+            }
         }
         tx.Run(Sql::kInsertEvent, {playerId, eventName, eventBody, now});
+        if (history_.events > 0) {
+            tx.Run(Sql::kPruneEvents, {playerId, std::int64_t{history_.events}});
+        }
     });
     return versions;
 }
@@ -275,11 +302,10 @@ std::int64_t Store::CountPlayers() {
     return count;
 }
 
-std::int64_t Store::CountLoginAttempt(
-    const std::vector<std::pair<ThrottleRule, std::string>>& subjects) {
+std::int64_t Store::LockedUntil(const std::vector<std::pair<ThrottleRule, std::string>>& subjects) {
     std::int64_t lockedUntil = 0;
     const std::int64_t now = clock_.NowMs();
-    database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
+    database_->Transact(TxMode::kRead, [&](SqlTransaction& tx) {
         lockedUntil = 0;
         for (const auto& [rule, subject] : subjects) {
             const SqlRows rows = tx.Run(Sql::kReadThrottle, {rule.scope, subject});
@@ -287,36 +313,47 @@ std::int64_t Store::CountLoginAttempt(
                 lockedUntil = std::max(lockedUntil, rows[0].Int(2));
             }
         }
-        if (lockedUntil != 0) return;
-        std::vector<bool> over(subjects.size(), false);
-        for (std::size_t i = 0; i < subjects.size(); ++i) {
-            const auto& [rule, subject] = subjects[i];
+    });
+    return lockedUntil;
+}
+
+std::int64_t Store::RecordLoginFailure(
+    const std::vector<std::pair<ThrottleRule, std::string>>& subjects) {
+    std::int64_t lockedUntil = 0;
+    const std::int64_t now = clock_.NowMs();
+    database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
+        lockedUntil = 0;
+        for (const auto& [rule, subject] : subjects) {
+            // One statement, so parallel failures cannot both read the old count.
             const std::int64_t failures =
                 tx.Run(Sql::kBumpThrottle, {rule.scope, subject, now, now - rule.windowMs})
                     .at(0)
                     .Int(0);
-            over[i] = failures > rule.maxFailures;
-        }
-        if (std::find(over.begin(), over.end(), true) == over.end()) return;
-        for (std::size_t i = 0; i < subjects.size(); ++i) {
-            const auto& [rule, subject] = subjects[i];
-            if (over[i]) {
+            if (failures >= rule.maxFailures) {
                 tx.Run(Sql::kLockThrottle, {rule.scope, subject, now + rule.lockMs});
                 lockedUntil = std::max(lockedUntil, now + rule.lockMs);
-            } else {
-                tx.Run(Sql::kForgiveThrottle, {rule.scope, subject});
             }
         }
     });
     return lockedUntil;
 }
 
-void Store::RecordLoginSuccess(const std::pair<std::string, std::string>& clearedAccount,
-                               const std::pair<std::string, std::string>& forgivenAddress) {
+void Store::RecordLoginSuccess(const std::pair<std::string, std::string>& clearedAccount) {
     database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
         tx.Run(Sql::kDeleteThrottle, {clearedAccount.first, clearedAccount.second});
-        tx.Run(Sql::kForgiveThrottle, {forgivenAddress.first, forgivenAddress.second});
     });
+}
+
+void Store::Ping() {
+    database_->Transact(TxMode::kRead, [&](SqlTransaction& tx) { tx.Run(Sql::kPing, {}); });
+}
+
+std::int64_t Store::SchemaVersion() {
+    std::int64_t version = 0;
+    database_->Transact(TxMode::kRead, [&](SqlTransaction& tx) {
+        version = tx.Run(Sql::kReadSchemaVersion, {}).at(0).Int(0);
+    });
+    return version;
 }
 
 void Store::Sweep(std::int64_t throttleWindowMs) {

@@ -22,6 +22,7 @@ struct NewSession {
 struct DeviceLogin {
     std::string playerId;
     bool created = false;
+    std::int64_t lockedUntil = 0;  // set when the caller's address was refused: no login then
 };
 
 struct EmailAccount {
@@ -72,8 +73,11 @@ public:
     Store(std::unique_ptr<Database> database, const Clock& clock);
 
     // Finds the device's player or creates both in one step: parallel first logins of one device
-    // end with one player.
-    DeviceLogin LoginWithDevice(const std::string& deviceId, const NewSession& session);
+    // end with one player. With a rule, the login first counts against the caller's address (in
+    // the same transaction) and is refused, with lockedUntil set, once the address is over it.
+    DeviceLogin LoginWithDevice(const std::string& deviceId, const NewSession& session,
+                                const ThrottleRule* pace = nullptr,
+                                const std::string& address = "");
     void AddSession(const std::string& playerId, const NewSession& session);
     // The player of a live session; expired and unknown tokens give nothing.
     std::optional<std::string> FindSessionPlayer(const std::string& tokenHash);
@@ -107,15 +111,30 @@ public:
     std::int64_t CountEvents(const std::string& playerId, const std::string& name);
     std::int64_t CountPlayers();
 
-    // Counts one login attempt against each (rule, subject) before the password is checked, so
-    // that parallel guesses cannot slip past the count: an attempt beyond a rule's limit is not
-    // let through but starts that subject's lock. Returns the end of the lock that refuses the
-    // attempt (the attempt then counts against no subject), or 0 when it may go on.
-    std::int64_t CountLoginAttempt(
+    // The end of the latest lock in force on any of the subjects, or 0 when none is locked.
+    std::int64_t LockedUntil(const std::vector<std::pair<ThrottleRule, std::string>>& subjects);
+    // A failed login: counts against each subject, and locks each one that reached its rule's
+    // limit within the window. Returns the end of the lock it started, or 0.
+    std::int64_t RecordLoginFailure(
         const std::vector<std::pair<ThrottleRule, std::string>>& subjects);
-    // A login that passed: its own attempt no longer counts, and the account starts afresh.
-    void RecordLoginSuccess(const std::pair<std::string, std::string>& clearedAccount,
-                            const std::pair<std::string, std::string>& forgivenAddress);
+    // A login that passed: the account starts afresh.
+    void RecordLoginSuccess(const std::pair<std::string, std::string>& clearedAccount);
+
+    // How much history an upload keeps: the latest `statisticVersions` versions of each
+    // statistic and the latest `events` events of the player; 0 keeps everything.
+    struct HistoryLimits {
+        int statisticVersions = 0;
+        int events = 0;
+    };
+    void SetHistoryLimits(HistoryLimits limits) { history_ = limits; }
+
+    std::vector<std::pair<std::string, double>> Saturation() const {
+        return database_->Saturation();
+    }
+    // Throws StorageError when the database does not answer.
+    void Ping();
+    // The schema version the database holds.
+    std::int64_t SchemaVersion();
 
     // Drops expired sessions and forgotten failure counts.
     void Sweep(std::int64_t throttleWindowMs);
@@ -123,6 +142,7 @@ public:
 private:
     std::unique_ptr<Database> database_;
     const Clock& clock_;
+    HistoryLimits history_;
 };
 
 }  // namespace backend

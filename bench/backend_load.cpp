@@ -1,17 +1,27 @@
-// backend_load: N concurrent clients log in by device, upload and read back, against a back end
-// on this machine; reports requests/s and p50/p95/p99 latency per operation.
+// backend_load: the players' mix (device login, upload, game-data read, statistics read over 256
+// players) against tollgrove-backend on SQLite (durable) and PostgreSQL, at 8 and 64
+// connections, side by side in one run: requests/s, requests per second of service CPU, p50/p99.
 #include <httplib.h>
 #include <malloc.h>
-#include <sys/resource.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <latch>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <pqxx/pqxx>
+#include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,16 +30,18 @@
 #include "backend/Clock.h"
 #include "backend/Database.h"
 #include "backend/HttpServer.h"
+#include "backend/Protocol.h"
 #include "backend/Service.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+namespace wire = backend::protocol;
 
-// Load goes only to this machine: a loopback address or a name for it.
-bool IsLoopback(const std::string& host) {
-    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
-}
+constexpr int kPlayers = 256;
+// The goal the service is held to on SQLite with every acknowledged write durable.
+constexpr double kGoalPerCore = 6000;
+constexpr double kGoalP99Ms = 10;
 
 // A well-formed game-data string of a player some way into the game.
 std::string GameData(long coins, long seconds) {
@@ -43,200 +55,304 @@ std::string GameData(long coins, long seconds) {
     return text.append("TGusernameTGnoneTGusernameTG2").append(19, '1');
 }
 
-struct Samples {
-    std::vector<double> latenciesMs;
-    long errors = 0;
-};
+std::string Upload(long round) {
+    return nlohmann::json{{wire::kGameDataKey, GameData(round, round * 3)},
+                          {"Coins_Earned", round},
+                          {"Coins_Spent", 0},
+                          {"Coins_Total", round},
+                          {"Flowers", 1},
+                          {"Free_Coins", 2},
+                          {"Hints_Used", 3},
+                          {"Puzzles_Solved", round},
+                          {"Time_Played", round * 3},
+                          {"Wheel_Spins", 4},
+                          {"Themes_Owned", 1}}
+        .dump();
+}
 
-enum Operation { kLogin, kUpload, kRead, kOperations };
-const char* kNames[kOperations] = {"device-login", "upload", "read-back"};
-
-double Percentile(std::vector<double>& sorted, double p) {
+double Percentile(const std::vector<double>& sorted, double p) {
     if (sorted.empty()) return 0;
     const std::size_t index =
         std::min(sorted.size() - 1, static_cast<std::size_t>(p / 100.0 * sorted.size()));
     return sorted[index];
 }
 
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+// User and system CPU seconds a process has used so far.
+double ProcessCpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string skip;
+    for (int i = 3; i < 14; ++i) fields >> skip;  // state .. cmajflt
+    double user = 0, system = 0;
+    fields >> user >> system;
+    return (user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// The service in a child process of its own, so its CPU time is measured apart from the
+// clients'. Returns the port, or -1.
+struct ServiceProcess {
+    pid_t pid = -1;
+    int port = -1;
+
+    ServiceProcess(const std::string& url, const std::string& schema, int workers) {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            int bound = -1;
+            mallopt(M_TRIM_THRESHOLD, 64 << 20);  // as tollgrove-backend does
+            try {
+                backend::SystemClock clock;
+                backend::DatabaseOptions options;
+                options.poolSize = workers;
+                options.sqliteFullSync = true;
+                options.postgresSchema = schema;
+                backend::ServiceConfig config;
+                config.deviceLoginLimit.maxFailures = 0;  // every player comes from 127.0.0.1
+                config.log = [](const std::string& line) {
+                    std::fprintf(stderr, "service: %s\n", line.c_str());
+                };
+                backend::Service service(backend::OpenDatabase(url, options), clock, config);
+                backend::HttpOptions http;
+                http.workers = workers;
+                backend::HttpServer server(service, http);
+                bound = server.Bind("127.0.0.1", 0);
+                (void)!::write(fds[1], &bound, sizeof bound);
+                sigset_t stop;
+                sigemptyset(&stop);
+                sigaddset(&stop, SIGTERM);
+                pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+                std::thread stopper([&] {
+                    int signal = 0;
+                    sigwait(&stop, &signal);
+                    server.Stop();
+                });
+                server.Run();
+                stopper.join();
+                ::_exit(0);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "backend_load service: %s\n", e.what());
+                (void)!::write(fds[1], &bound, sizeof bound);
+                ::_exit(1);
+            }
+        }
+        ::close(fds[1]);
+        if (::read(fds[0], &port, sizeof port) != sizeof port) port = -1;
+        ::close(fds[0]);
+    }
+    ~ServiceProcess() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+};
+
+enum Operation { kLogin, kUpload, kReadData, kReadStatistics, kOperations };
+const char* kNames[kOperations] = {"device login", "upload", "game-data read", "statistics read"};
+
+struct Result {
+    std::string storage;
+    int connections = 0;
+    double seconds = 0, serviceCpu = 0;
+    std::array<std::vector<double>, kOperations> latencies;
+    long errors = 0;
+    long Total() const {
+        long total = 0;
+        for (const auto& l : latencies) total += static_cast<long>(l.size());
+        return total;
+    }
+};
+
+struct Player {
+    std::string deviceId, playerId, token;
+};
+
+Result RunMix(const std::string& storage, const std::string& url, const std::string& schema,
+              int connections, double seconds) {
+    Result result;
+    result.storage = storage;
+    result.connections = connections;
+    ServiceProcess service(url, schema, connections + 4);
+    std::fprintf(stderr, "backend_load: %s, %d connections: service process %d\n", storage.c_str(),
+                 connections, static_cast<int>(service.pid));
+    if (service.port <= 0) {
+        std::fprintf(stderr, "backend_load: the service over %s did not start\n", storage.c_str());
+        result.errors = 1;
+        return result;
+    }
+
+    // The players exist and have uploaded once before the clock starts.
+    std::vector<Player> players(kPlayers);
+    {
+        httplib::Client client("127.0.0.1", service.port);
+        for (int i = 0; i < kPlayers; ++i) {
+            Player& player = players[static_cast<std::size_t>(i)];
+            player.deviceId = "load-device-" + std::to_string(i);
+            auto login = client.Post(wire::kLoginDevicePath,
+                                     nlohmann::json{{wire::kDeviceId, player.deviceId}}.dump(),
+                                     "application/json");
+            if (!login || login->status != 200) {
+                result.errors = 1;
+                return result;
+            }
+            const auto body = nlohmann::json::parse(login->body);
+            player.playerId = body[wire::kPlayerId];
+            player.token = body[wire::kSessionToken];
+            client.Post(wire::FunctionPath(wire::kUploadFunction).c_str(),
+                        {{"Authorization", "Bearer " + player.token}}, Upload(0),
+                        "application/json");
+        }
+    }
+
+    std::vector<Result> perClient(static_cast<std::size_t>(connections));
+    std::latch ready(connections + 1);
+    std::atomic<bool> running{true};
+    std::vector<std::thread> threads;
+    for (int c = 0; c < connections; ++c) {
+        threads.emplace_back([&, c] {
+            Result& mine = perClient[static_cast<std::size_t>(c)];
+            httplib::Client client("127.0.0.1", service.port);
+            client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
+            client.set_read_timeout(30, 0);
+            std::mt19937 random(static_cast<unsigned>(c) * 7919u + 1u);
+            ready.arrive_and_wait();
+            for (long round = 1; running; ++round) {
+                Player& player = players[random() % kPlayers];
+                const auto op = static_cast<Operation>(random() % kOperations);
+                const httplib::Headers auth = {{"Authorization", "Bearer " + player.token}};
+                const auto begin = Clock::now();
+                const auto send = [&]() -> httplib::Result {
+                    switch (op) {
+                        case kLogin:
+                            return client.Post(
+                                wire::kLoginDevicePath,
+                                nlohmann::json{{wire::kDeviceId, player.deviceId}}.dump(),
+                                "application/json");
+                        case kUpload:
+                            return client.Post(wire::FunctionPath(wire::kUploadFunction).c_str(),
+                                               auth, Upload(round), "application/json");
+                        case kReadData:
+                            return client.Get(wire::UserDataPath(player.playerId).c_str(), auth);
+                        default:
+                            return client.Get(wire::StatisticsPath(player.playerId).c_str(), auth);
+                    }
+                };
+                const httplib::Result answer = send();
+                const double ms =
+                    std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+                if (!answer || answer->status != 200) {
+                    ++mine.errors;
+                } else {
+                    mine.latencies[op].push_back(ms);
+                }
+            }
+        });
+    }
+    ready.arrive_and_wait();
+    const double cpuBefore = ProcessCpuSeconds(service.pid);
+    const auto started = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
+    running = false;
+    for (auto& thread : threads) thread.join();
+    result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    result.serviceCpu = ProcessCpuSeconds(service.pid) - cpuBefore;
+    for (const Result& mine : perClient) {
+        for (int op = 0; op < kOperations; ++op) {
+            result.latencies[op].insert(result.latencies[op].end(), mine.latencies[op].begin(),
+                                        mine.latencies[op].end());
+        }
+        result.errors += mine.errors;
+    }
+    return result;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string connect;
-    std::string databaseUrl;
-    int clients = 8;
-    int rounds = 500;
-    double maxSeconds = 60;
-    bool fullSync = true;
+    double seconds = 10;
+    std::string postgresUrl;
+    if (const char* url = std::getenv("TG_TEST_POSTGRES_URL")) postgresUrl = url;
+    std::string workDir = std::filesystem::temp_directory_path().string();
 
     apps::Flags flags("backend_load",
-                      "Load for tollgrove-backend on this machine: device login, then rounds of "
-                      "upload + read back per client.");
-    flags.Value("--connect", "HOST:PORT", "a running service on a loopback address",
+                      "The players' mix against tollgrove-backend on SQLite (fsync on every "
+                      "commit) and PostgreSQL, at 8 and 64 connections, side by side.");
+    flags.Value(
+        "--seconds", "S", "measured time of each run (default 10)",
+        [&](const std::string& v) { return apps::Flags::ToDouble(v, seconds) && seconds > 0; });
+    flags.Value("--postgres", "URL",
+                "a PostgreSQL server to use (default: TG_TEST_POSTGRES_URL; none: SQLite only)",
                 [&](const std::string& v) {
-                    connect = v;
-                    return v.find(':') != std::string::npos;
+                    postgresUrl = v;
+                    return true;
                 });
-    flags.Value("--db", "URL",
-                "start the service here on 127.0.0.1 over sqlite:FILE or postgresql://...",
+    flags.Value("--dir", "DIR", "where the SQLite files go (default: the temporary folder)",
                 [&](const std::string& v) {
-                    databaseUrl = v;
+                    workDir = v;
                     return !v.empty();
                 });
-    flags.Value("--clients", "N", "concurrent clients (default 8)", [&](const std::string& v) {
-        return apps::Flags::ToInt(v, clients) && clients > 0 && clients <= 256;
-    });
-    flags.Value("--rounds", "N", "upload + read-back rounds per client (default 500)",
-                [&](const std::string& v) { return apps::Flags::ToInt(v, rounds) && rounds > 0; });
-    flags.Value("--max-seconds", "S", "stop after this long whatever is left (default 60)",
-                [&](const std::string& v) {
-                    return apps::Flags::ToDouble(v, maxSeconds) && maxSeconds > 0;
-                });
-    flags.Value("--sqlite-sync", "MODE", "with --db sqlite: full (default) or normal",
-                [&](const std::string& v) {
-                    fullSync = v == "full";
-                    return v == "full" || v == "normal";
-                });
     const auto positional = flags.Parse(argc, argv);
-    // As tollgrove-backend does, so that an in-process service is measured as it runs there.
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     if (!positional.empty()) flags.Fail("unexpected argument '" + positional[0] + "'");
-    if (connect.empty() == databaseUrl.empty()) flags.Fail("give one of --connect or --db");
 
-    std::string host = "127.0.0.1";
-    int port = 0;
-    backend::SystemClock systemClock;
-    std::unique_ptr<backend::Service> service;
-    std::unique_ptr<backend::HttpServer> server;
-    std::thread serverThread;
-    std::string target;
-    try {
-        if (!databaseUrl.empty()) {
-            backend::DatabaseOptions options;
-            options.poolSize = std::max(4, clients);
-            options.sqliteFullSync = fullSync;
-            auto database = backend::OpenDatabase(databaseUrl, options);
-            target = database->Describe() + ", in-process";
-            service = std::make_unique<backend::Service>(std::move(database), systemClock);
-            server = std::make_unique<backend::HttpServer>(*service, clients + 2);
-            port = server->Bind(host, 0);
-            serverThread = std::thread([&] { server->Run(); });
-        } else {
-            const std::size_t colon = connect.rfind(':');
-            host = connect.substr(0, colon);
-            if (!IsLoopback(host)) flags.Fail("--connect must name a loopback address");
-            if (!apps::Flags::ToInt(connect.substr(colon + 1), port) || port <= 0) {
-                flags.Fail("bad port in --connect " + connect);
-            }
-            target = "a running service";
+    std::vector<Result> results;
+    for (int connections : {8, 64}) {
+        const std::string file = workDir + "/backend_load_" + std::to_string(::getpid()) + "_" +
+                                 std::to_string(connections) + ".db";
+        results.push_back(RunMix("SQLite (full sync)", "sqlite:" + file, "", connections, seconds));
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::filesystem::remove(file + suffix);
         }
-    } catch (const std::exception& e) {
-        std::cerr << "backend_load: " << e.what() << "\n";
-        return 1;
-    }
-
-    std::vector<std::array<Samples, kOperations>> perClient(static_cast<std::size_t>(clients));
-    const auto deadline =
-        Clock::now() + std::chrono::milliseconds(static_cast<long>(maxSeconds * 1000));
-    std::latch ready(clients);
-    const double cpuBefore = CpuSeconds();
-    const auto started = Clock::now();
-    std::vector<std::thread> threads;
-    for (int c = 0; c < clients; ++c) {
-        threads.emplace_back([&, c] {
-            auto& samples = perClient[static_cast<std::size_t>(c)];
-            httplib::Client client(host, port);
-            client.set_keep_alive(true);
-            client.set_tcp_nodelay(true);
-            client.set_read_timeout(10, 0);
-            const auto timed = [&](Operation op, auto&& send) -> httplib::Result {
-                const auto begin = Clock::now();
-                httplib::Result result = send();
-                const double ms =
-                    std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-                if (!result || result->status != 200) {
-                    ++samples[op].errors;
-                } else {
-                    samples[op].latenciesMs.push_back(ms);
-                }
-                return result;
-            };
-            ready.arrive_and_wait();
-            const std::string device =
-                "load-" + std::to_string(::getpid()) + "-" + std::to_string(c);
-            auto login = timed(kLogin, [&] {
-                return client.Post("/v1/login/device", nlohmann::json{{"deviceId", device}}.dump(),
-                                   "application/json");
-            });
-            if (!login || login->status != 200) return;
-            const auto session = nlohmann::json::parse(login->body);
-            const httplib::Headers auth = {
-                {"Authorization", "Bearer " + session["sessionToken"].get<std::string>()}};
-            const std::string readPath =
-                "/v1/players/" + session["playerId"].get<std::string>() + "/data";
-            for (int r = 0; r < rounds && Clock::now() < deadline; ++r) {
-                const nlohmann::json upload = {{"TG_GameData", GameData(r, r * 3)},
-                                               {"Coins_Earned", r},
-                                               {"Coins_Spent", 0},
-                                               {"Coins_Total", r},
-                                               {"Flowers", 1},
-                                               {"Free_Coins", 2},
-                                               {"Hints_Used", 3},
-                                               {"Puzzles_Solved", r},
-                                               {"Time_Played", r * 3},
-                                               {"Wheel_Spins", 4},
-                                               {"Themes_Owned", 1}};
-                timed(kUpload, [&] {
-                    return client.Post("/v1/functions/UpdatePlayerGameDataAndStats", auth,
-                                       upload.dump(), "application/json");
-                });
-                timed(kRead, [&] { return client.Get(readPath.c_str(), auth); });
+        if (!postgresUrl.empty()) {
+            const std::string schema =
+                "backend_load_" + std::to_string(::getpid()) + "_" + std::to_string(connections);
+            results.push_back(RunMix("PostgreSQL", postgresUrl, schema, connections, seconds));
+            try {
+                pqxx::connection link(postgresUrl);
+                pqxx::work work(link);
+                work.exec("DROP SCHEMA IF EXISTS " + schema + " CASCADE");
+                work.commit();
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "backend_load: could not drop %s: %s\n", schema.c_str(),
+                             e.what());
             }
-        });
-    }
-    for (auto& thread : threads) thread.join();
-    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    const double cpu = CpuSeconds() - cpuBefore;
-
-    if (server) {
-        server->Stop();
-        serverThread.join();
-    }
-
-    std::printf("backend_load: %d clients x %d rounds against %s:%d (%s)\n", clients, rounds,
-                host.c_str(), port, target.c_str());
-    std::printf("%-14s %8s %8s %12s %9s %9s %9s\n", "operation", "count", "errors", "requests/s",
-                "p50 ms", "p95 ms", "p99 ms");
-    long total = 0, errors = 0;
-    std::vector<double> all;
-    const auto row = [&](const char* name, std::vector<double>& latencies, long failed) {
-        std::sort(latencies.begin(), latencies.end());
-        std::printf("%-14s %8zu %8ld %12.1f %9.3f %9.3f %9.3f\n", name, latencies.size(), failed,
-                    static_cast<double>(latencies.size()) / seconds, Percentile(latencies, 50),
-                    Percentile(latencies, 95), Percentile(latencies, 99));
-    };
-    for (int op = 0; op < kOperations; ++op) {
-        std::vector<double> latencies;
-        long failed = 0;
-        for (auto& samples : perClient) {
-            latencies.insert(latencies.end(), samples[op].latenciesMs.begin(),
-                             samples[op].latenciesMs.end());
-            failed += samples[op].errors;
         }
-        all.insert(all.end(), latencies.begin(), latencies.end());
-        total += static_cast<long>(latencies.size());
-        errors += failed;
-        row(kNames[op], latencies, failed);
     }
-    row("all", all, errors);
-    std::printf("%.2f s wall; this process used %.2f CPU-s (%s): %.0f requests per CPU-second\n",
-                seconds, cpu, server ? "service and clients" : "clients only",
-                cpu > 0 ? static_cast<double>(total) / cpu : 0.0);
-    return errors == 0 ? 0 : 1;
+
+    std::printf("backend_load: %d players, mix of %s / %s / %s / %s in equal parts, %.0f s each\n",
+                kPlayers, kNames[0], kNames[1], kNames[2], kNames[3], seconds);
+    std::printf("%-20s %5s %10s %9s %11s %8s %8s %8s %7s\n", "storage", "conns", "requests/s",
+                "svc cores", "req/s/core", "p50 ms", "p99 ms", "upl p99", "errors");
+    bool goalMet = true;
+    for (Result& r : results) {
+        std::vector<double> all;
+        for (auto& l : r.latencies) {
+            std::sort(l.begin(), l.end());
+            all.insert(all.end(), l.begin(), l.end());
+        }
+        std::sort(all.begin(), all.end());
+        const double rate = static_cast<double>(r.Total()) / std::max(r.seconds, 1e-9);
+        const double cores = r.serviceCpu / std::max(r.seconds, 1e-9);
+        const double perCore = r.serviceCpu > 0 ? static_cast<double>(r.Total()) / r.serviceCpu : 0;
+        std::printf("%-20s %5d %10.0f %9.2f %11.0f %8.2f %8.2f %8.2f %7ld\n", r.storage.c_str(),
+                    r.connections, rate, cores, perCore, Percentile(all, 50), Percentile(all, 99),
+                    Percentile(r.latencies[kUpload], 99), r.errors);
+        if (r.storage.rfind("SQLite", 0) == 0) {
+            goalMet = goalMet && perCore >= kGoalPerCore && Percentile(all, 99) < kGoalP99Ms &&
+                      r.errors == 0;
+        }
+    }
+    std::printf("goal on SQLite: >= %.0f requests per service core and p99 < %.0f ms: %s\n",
+                kGoalPerCore, kGoalP99Ms, goalMet ? "met" : "NOT met");
+    std::printf(
+        "(service CPU is the service process's own; PostgreSQL's server processes are "
+        "not counted in it)\n");
+    bool failed = false;
+    for (const Result& r : results) failed = failed || r.errors != 0;
+    return failed ? 1 : 0;
 }

@@ -39,3 +39,16 @@ Keywords=puzzle;logic;road;
 install(FILES ${TG_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/content/art/icon/tollgrove.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The back end as a system service: its unit (reading /etc/tollgrove/backend.conf) and an
+# example of that file. Like the desktop entry, the unit names the program under the prefix
+# this build was configured with.
+if(TARGET tollgrove-backend)
+    set(TG_BACKEND_CONFIG ${CMAKE_INSTALL_FULL_SYSCONFDIR}/tollgrove/backend.conf)
+    configure_file(${CMAKE_SOURCE_DIR}/apps/backend/tollgrove-backend.service.in
+                   ${CMAKE_BINARY_DIR}/tollgrove-backend.service @ONLY)
+    install(FILES ${CMAKE_BINARY_DIR}/tollgrove-backend.service
+            DESTINATION lib/systemd/system)
+    install(FILES ${CMAKE_SOURCE_DIR}/apps/backend/backend.conf.example
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tollgrove)
+endif()

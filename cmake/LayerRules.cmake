@@ -5,7 +5,7 @@
 # "game/profile/Nrbf" owns Nrbf.h and Nrbf.cpp), and the layers below it that it may include.
 # A source belongs to the first layer that owns a path it starts with, so a file is listed
 # before the folder that holds it. apps/, tests/ and bench/ sit on top and are not checked.
-set(TG_LAYERS puzzle save engine platform_headless platform_sdl backend protocol game)
+set(TG_LAYERS puzzle save engine platform_headless platform_sdl protocol backend game)
 
 set(TG_LAYER_puzzle_OWNS puzzle/)
 set(TG_LAYER_puzzle_USES)
@@ -23,15 +23,15 @@ set(TG_LAYER_platform_headless_USES engine)
 set(TG_LAYER_platform_sdl_OWNS engine/platform/sdl/)
 set(TG_LAYER_platform_sdl_USES engine)
 
-set(TG_LAYER_backend_OWNS backend/)
-set(TG_LAYER_backend_USES)
-
 # The names the back end and its client share: header-only files of backend/ that the game may
 # read without linking the back end. A file of backend/ whose name ends in "Protocol.h" or
 # "ProtocolNames.h" is one.
 set(TG_LAYER_protocol_OWNS)
 set(TG_LAYER_protocol_USES)
 set(TG_PROTOCOL_HEADER_REGEX "^backend/[A-Za-z]*Protocol(Names)?\\.h$")
+
+set(TG_LAYER_backend_OWNS backend/)
+set(TG_LAYER_backend_USES protocol)
 
 set(TG_LAYER_game_OWNS game/)
 set(TG_LAYER_game_USES save puzzle engine platform_headless protocol)

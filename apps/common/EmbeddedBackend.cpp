@@ -46,7 +46,7 @@ EmbeddedBackendMaker EmbeddedSqliteBackend() {
         backend::DatabaseOptions options;
         options.poolSize = 2;
         backend::ServiceConfig config;
-        // One player on one machine: one hash at a time keeps the memory at 64 MiB.
+        // One player on one machine: one hash at a time.
         config.maxParallelHashes = 1;
         config.log = [](const std::string& line) {
             engine::Debug::LogError("Embedded back end: " + line);

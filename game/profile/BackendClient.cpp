@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "backend/Protocol.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Debug.h"
 #include "engine/net/Http.h"
@@ -18,6 +19,7 @@
 using engine::Debug;
 using nlohmann::json;
 namespace fs = std::filesystem;
+namespace wire = backend::protocol;
 
 namespace {
 
@@ -343,22 +345,23 @@ BackendError BackendError::FromReply(const BackendReply& reply) {
         return e;
     }
     const json body = json::parse(reply.body, nullptr, false);
-    const json* error = body.is_object() && body.contains("error") && body["error"].is_object()
-                            ? &body["error"]
-                            : nullptr;
+    const json* error =
+        body.is_object() && body.contains(wire::kError) && body[wire::kError].is_object()
+            ? &body[wire::kError]
+            : nullptr;
     if (!error) {
         e.code = kBadAnswer;
         e.message = "the back end answered HTTP " + std::to_string(reply.status) +
                     " without an error report";
         return e;
     }
-    e.code = error->value("code", std::string(kBadAnswer));
-    e.message = error->value("message", std::string());
-    if (error->contains("details") && (*error)["details"].is_object()) {
-        for (const auto& [field, detail] : (*error)["details"].items()) {
+    e.code = error->value(wire::kCode, std::string(kBadAnswer));
+    e.message = error->value(wire::kMessage, std::string());
+    if (error->contains(wire::kDetails) && (*error)[wire::kDetails].is_object()) {
+        for (const auto& [field, detail] : (*error)[wire::kDetails].items()) {
             e.detailFields.push_back(field);
             e.detailMessages[field] =
-                detail.is_object() ? detail.value("message", std::string()) : std::string();
+                detail.is_object() ? detail.value(wire::kMessage, std::string()) : std::string();
         }
     }
     return e;
@@ -424,11 +427,11 @@ void BackendClient::SendLogin(BackendCall call, Done<BackendLogin> done, Failed 
         std::move(call),
         [this, done = std::move(done), failed](const json& body) {
             BackendLogin login;
-            login.playerId = body.value("playerId", std::string());
-            login.newlyCreated = body.value("newlyCreated", false);
-            if (body.contains("username") && body["username"].is_string())
-                login.username = body["username"].get<std::string>();
-            const std::string token = body.value("sessionToken", std::string());
+            login.playerId = body.value(wire::kPlayerId, std::string());
+            login.newlyCreated = body.value(wire::kNewlyCreated, false);
+            if (body.contains(wire::kUsername) && body[wire::kUsername].is_string())
+                login.username = body[wire::kUsername].get<std::string>();
+            const std::string token = body.value(wire::kSessionToken, std::string());
             if (login.playerId.empty() || token.empty()) {
                 BackendError e;
                 e.status = 200;
@@ -445,39 +448,43 @@ void BackendClient::SendLogin(BackendCall call, Done<BackendLogin> done, Failed 
 
 void BackendClient::LoginWithDevice(const std::string& deviceId, Done<BackendLogin> done,
                                     Failed failed) {
-    SendLogin({"POST", "/v1/login/device", json{{"deviceId", deviceId}}.dump()}, std::move(done),
-              std::move(failed));
+    SendLogin({"POST", wire::kLoginDevicePath, json{{wire::kDeviceId, deviceId}}.dump()},
+              std::move(done), std::move(failed));
 }
 
 void BackendClient::LoginWithEmail(const std::string& email, const std::string& password,
                                    Done<BackendLogin> done, Failed failed) {
-    SendLogin({"POST", "/v1/login/email", json{{"email", email}, {"password", password}}.dump()},
+    SendLogin({"POST", wire::kLoginEmailPath,
+               json{{wire::kEmail, email}, {wire::kPassword, password}}.dump()},
               std::move(done), std::move(failed));
 }
 
 void BackendClient::AddCredentials(const std::string& username, const std::string& email,
                                    const std::string& password, Done<json> done, Failed failed) {
-    Send({"POST", "/v1/account/credentials",
-          json{{"username", username}, {"email", email}, {"password", password}}.dump()},
+    Send({"POST", wire::kCredentialsPath,
+          json{{wire::kUsername, username}, {wire::kEmail, email}, {wire::kPassword, password}}
+              .dump()},
          std::move(done), std::move(failed));
 }
 
 void BackendClient::LinkDevice(const std::string& deviceId, bool force, Done<json> done,
                                Failed failed) {
-    Send({"POST", "/v1/account/devices", json{{"deviceId", deviceId}, {"force", force}}.dump()},
+    Send({"POST", wire::kDevicesPath,
+          json{{wire::kDeviceId, deviceId}, {wire::kForce, force}}.dump()},
          std::move(done), std::move(failed));
 }
 
 void BackendClient::ReadUserData(const std::string& playerId,
                                  Done<std::map<std::string, std::string>> done, Failed failed) {
     Send(
-        {"GET", "/v1/players/" + playerId + "/data"},
+        {"GET", wire::UserDataPath(playerId)},
         [done = std::move(done)](const json& body) {
             std::map<std::string, std::string> data;
-            if (body.contains("data") && body["data"].is_object()) {
-                for (const auto& [key, entry] : body["data"].items()) {
-                    if (entry.is_object() && entry.contains("value") && entry["value"].is_string())
-                        data[key] = entry["value"].get<std::string>();
+            if (body.contains(wire::kData) && body[wire::kData].is_object()) {
+                for (const auto& [key, entry] : body[wire::kData].items()) {
+                    if (entry.is_object() && entry.contains(wire::kValue) &&
+                        entry[wire::kValue].is_string())
+                        data[key] = entry[wire::kValue].get<std::string>();
                 }
             }
             if (done) done(data);
@@ -487,6 +494,6 @@ void BackendClient::ReadUserData(const std::string& playerId,
 
 void BackendClient::CallFunction(const std::string& name, const nlohmann::ordered_json& parameters,
                                  Done<json> done, Failed failed, bool now) {
-    Send({"POST", "/v1/functions/" + name, parameters.dump()}, std::move(done), std::move(failed),
+    Send({"POST", wire::FunctionPath(name), parameters.dump()}, std::move(done), std::move(failed),
          now);
 }

@@ -67,6 +67,7 @@ nlohmann::json UploadArguments(std::int64_t seed) {
 ServiceConfig TestConfig() {
     ServiceConfig config;
     config.passwordCost = PasswordCost::Minimum();
+    config.deviceLoginLimit.maxFailures = 0;  // tests log many devices in from one address
     config.log = [](const std::string& line) {
         std::fprintf(stderr, "service log: %s\n", line.c_str());
     };

@@ -1,6 +1,9 @@
 // Failed e-mail logins lock the account and the address for a while, kept in the database.
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <thread>
+
 #include "BackendTestSupport.h"
 #include "backend/ApiError.h"
 
@@ -116,6 +119,44 @@ TEST_P(LockoutTest, SweepKeepsLocksInForce) {
     EXPECT_EQ(Login("rosa@example.com", kRight).status, 429);
     clock_.AdvanceMs(4 * kMinute);
     EXPECT_EQ(Login("rosa@example.com", kRight).status, 200);
+}
+
+TEST_P(LockoutTest, CorrectLoginsNeverCountTowardsALock) {
+    // Eight devices of one account at once, and more players than the address limit behind one
+    // address: only failures count, so none of them is refused.
+    constexpr int kDevices = 8;
+    std::vector<int> statuses(kDevices);
+    std::latch start(kDevices);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kDevices; ++i) {
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            statuses[static_cast<std::size_t>(i)] = Login("rosa@example.com", kRight).status;
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(statuses, std::vector<int>(kDevices, 200));
+    for (int i = 0; i < 12; ++i) ASSERT_EQ(Login("rosa@example.com", kRight, "shared").status, 200);
+    // Two failures between the successes still leave room for two more.
+    Fail(2, "rosa@example.com", "shared");
+    EXPECT_EQ(Login("rosa@example.com", kRight, "shared").status, 200);
+}
+
+TEST_P(LockoutTest, DeviceLoginsArePacedPerAddress) {
+    ServiceConfig config = Config();
+    config.deviceLoginLimit = {"device-login", 3, kMinute, 5 * kMinute};
+    auto service = NewService(config);
+    const auto login = [&](const std::string& device, const std::string& peer) {
+        return Call(*service, "POST", "/v1/login/device", {{"deviceId", device}}, "", peer);
+    };
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(login("random-" + std::to_string(i), "p1").status, 200);
+    const Reply refused = login("random-9", "p1");
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.body["error"]["code"], codes::kTooManyAttempts);
+    EXPECT_EQ(refused.headers.at("Retry-After"), "300");
+    EXPECT_EQ(login("random-9", "p2").status, 200) << "another address is not paced with it";
+    clock_.AdvanceMs(5 * kMinute);
+    EXPECT_EQ(login("random-9", "p1").status, 200);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/shell/GameApp.h"
+#include "tests/game/BoardFixture.h"
 
 namespace {
 
@@ -29,13 +30,19 @@ const char* const kLanguages[] = {"English", "French",      "Spanish", "German",
 struct Screen {
     std::string name;
     std::vector<std::string> lines;
+    bool showsText = true;  // the splash is pictures only
 };
 
-// Block 2 level 2 of the shipped pack along its shortest road: a first win, with its flowers,
+// The board the results screen is won on: a plain column, so the test does not depend on the
+// shipped packs' layouts.
+const std::vector<std::string> kResultsBoard = {"E....", ".....", ".....", ".....",
+                                                ".....", ".....", "S...."};
+
+// The results are a first win of block 2 level 2 (played on kResultsBoard), with its flowers,
 // wheel and reward counters.
 const std::vector<Screen>& Screens() {
     static const std::vector<Screen> screens = {
-        {"start", {"step 0.5"}},
+        {"start", {"step 0.5"}, false},
         {"campaign menu", {"scene Menu_Level", "step 1"}},
         {"profile page", {"scene Menu_Level", "step 1", "click LeftArrow", "step 1"}},
         {"daily and extra page", {"scene Menu_Level", "step 1", "click RightArrow", "step 1"}},
@@ -48,8 +55,8 @@ const std::vector<Screen>& Screens() {
         {"board and hint button", {"select 1 1 1", "scene Game", "step 1.5"}},
         {"help pop-up", {"select 1 1 1", "scene Game", "step 1.5", "click Help_Button", "step 1"}},
         {"results",
-         {"select 0 2 2", "scene Game", "step 1.5",
-          "drag 4,6 4,5 4,4 4,3 4,2 4,1 4,0 3,0 2,0", "step 5"}},
+         {"level @results", "select 0 2 2", "scene Game", "step 1.5",
+          "drag 0,0 0,1 0,2 0,3 0,4 0,5 0,6", "step 5"}},
     };
     return screens;
 }
@@ -108,7 +115,14 @@ protected:
         Run(std::string("prefs set Language string ") + GetParam());
         app_->Start();
         driver_->RunFrames(2);
-        for (const std::string& line : screen.lines) Run(line);
+        for (std::string line : screen.lines) {
+            if (line == "level @results") {
+                const fs::path file = dir_ / "results_board.png";
+                ASSERT_TRUE(engine::SavePng(testboard::ImageFromRows(kResultsBoard), file));
+                line = "level " + file.string();
+            }
+            Run(line);
+        }
     }
     void Close() {
         driver_.reset();
@@ -122,7 +136,7 @@ protected:
     }
 
     // Draws the screen and lists every label on it that lacks a glyph or overflows its box.
-    std::vector<std::string> Problems(const std::string& screen) {
+    std::vector<std::string> Problems(const Screen& screen) {
         platform_->CaptureNow();
         std::vector<std::string> problems;
         int checked = 0;
@@ -131,7 +145,7 @@ protected:
             const engine::sdl::TextReport* report = platform_->renderer()->TextReportOf(*label);
             if (!report) continue;  // not on screen
             ++checked;
-            const std::string where = screen + ": " + PathOf(*label->gameObject()) + " \"" +
+            const std::string where = screen.name + ": " + PathOf(*label->gameObject()) + " \"" +
                                       label->RichTextPlain() + "\"";
             if (!report->missing.empty()) {
                 std::string chars;
@@ -146,7 +160,9 @@ protected:
                 problems.push_back(o.str());
             }
         }
-        EXPECT_GT(checked, 0) << screen << " showed no label";
+        if (screen.showsText) {
+            EXPECT_GT(checked, 0) << screen.name << " showed no label";
+        }
         return problems;
     }
 
@@ -163,7 +179,7 @@ TEST_P(TextEveryLanguage, EveryLabelDrawsEveryCharacterAndFitsItsBox) {
     for (const Screen& screen : Screens()) {
         Open(screen);
         if (HasFatalFailure()) return;
-        for (std::string& p : Problems(screen.name)) problems.push_back(std::move(p));
+        for (std::string& p : Problems(screen)) problems.push_back(std::move(p));
         Close();
     }
     std::string all;

@@ -115,4 +115,27 @@ RoadVerdict JudgeRoad(const Grid& grid, const std::vector<bool>& isBad, std::spa
     return RoadVerdict::Win;
 }
 
+std::vector<int> SquaresRuleWouldReach(const Grid& grid, int index, Kind kind) {
+    std::vector<int> reached;
+    auto add = [&](std::optional<int> neighbour) {
+        if (neighbour) reached.push_back(*neighbour);
+    };
+    switch (GameKind(kind)) {
+        case Kind::Red:
+            add(grid.Above(index));
+            add(grid.Below(index));
+            break;
+        case Kind::Green:
+            add(grid.Left(index));
+            add(grid.Right(index));
+            break;
+        case Kind::Water:
+            for (std::optional<int> diagonal : grid.Diagonals(index)) add(diagonal);
+            break;
+        default:
+            break;
+    }
+    return reached;
+}
+
 }  // namespace puzzle

@@ -18,6 +18,11 @@ namespace puzzle {
 // the generator see which rule squares spoil the road it was given.
 std::vector<int> SquaresForbiddenBy(const Grid& grid, int index);
 
+// The neighbours a rule square of `kind` at index would reach, whatever they hold now (a
+// generator asks this before it places the square): above and below for red, left and right
+// for green, the four diagonals for water, none for any other kind.
+std::vector<int> SquaresRuleWouldReach(const Grid& grid, int index, Kind kind);
+
 // Sets isBad on every square some rule square forbids, and never clears a flag, so marking
 // twice, or a square forbidden by two rules, gives the same board. isBad is sized to the grid.
 void MarkForbidden(const Grid& grid, std::vector<bool>& isBad);

@@ -74,15 +74,24 @@ void SplitKinds(const std::vector<Kind>& all, LevelSpec& plan) {
     plan.required = all;
 }
 
-// The campaign's difficulty: block b aims at a win rate that falls geometrically from 50 % in
-// the tutorial to 1 % on the largest boards, and keeps levels within a factor 1.6 of it.
-double CampaignCentre(int block) {
-    return 50.0 * std::pow(1.0 / 50.0, (block - 1) / 20.0);
+// The campaign's detours: every level of block b makes the road take CampaignDetour(b) or two
+// more extra steps (odd levels the first, even ones the second), so each block's median is
+// one more than its base and grows with it, from 2 on block 2's small boards to 10 on the
+// largest ones. (A detour is always even: every road from start to end has the same parity.)
+int CampaignDetour(int block) {
+    return 2 + 2 * ((block - 2) * 4 / 19);
 }
 
-WinBand Around(double centre, double factor) {
-    return WinBand{centre / factor, std::min(100.0, centre * factor)};
+// The difficulty bands (LevelMeasures::difficulty), per campaign block and pack: what the
+// generator aims at, what check holds each level to, and what content/levels/README.md lists.
+// A campaign block's band is centred on 3 + b, one more per block.
+DifficultyBand CampaignDifficulty(int block) {
+    if (block == 1) return DifficultyBand{0, 1000};
+    return DifficultyBand{1 + block, 6 + block};
 }
+constexpr DifficultyBand kDailyEasyDifficulty{3, 9};
+constexpr DifficultyBand kDailyHardDifficulty{10, 30};
+constexpr DifficultyBand kExtraDifficulty{7, 16};
 
 int CampaignMaxKeys(int block) {
     return block < 8 ? 1 : block < 15 ? 2 : 3;
@@ -122,14 +131,24 @@ std::vector<LevelSpec> PackLayout() {
                 plan.minKeys = 1;
                 plan.maxKeys = CampaignMaxKeys(b);
             }
-            plan.band = Around(CampaignCentre(b), 1.6);
+            plan.keyOrder = b >= 8 && plan.maxKeys >= 2;
+            plan.difficulty = CampaignDifficulty(b);
+            if (b == 1) {
+                // Each tutorial level after the first fails a player who ignores its newest
+                // rule; the debuts of keys and water do the same.
+                plan.teaches = l == 1 ? Kind::Open : l <= 6 ? Kind::Red : Kind::Green;
+                plan.maxShortestRoads = l == 1 ? 1000 : 3;
+                plan.tuning = Tuning{2, 0.5, l == 1 ? 1000 : 2, 0.9};
+            } else {
+                plan.minDetour = plan.maxDetour = CampaignDetour(b) + (l % 2 == 0 ? 2 : 0);
+                plan.maxShortestRoads = 3;
+                plan.tuning = Tuning{plan.minDetour, 0.3 + 0.3 * (b - 2) / 19.0, 1, 0.7};
+            }
+            if (b == 3 && l == 1) plan.teaches = Kind::Key;
+            if (b == 4 && l == 1) plan.teaches = Kind::Water;
             for (size_t k = 0; k < secretLevels.size(); ++k) {
                 if (secretLevels[k] == l) plan.secret = static_cast<int>(k) + 1;
             }
-            // Later blocks get longer roads and more rules.
-            const double progress = (b - 1) / 20.0;
-            plan.tuning = Tuning{0.25 - 0.1 * progress, 0.3, 0.5 + 0.3 * progress,
-                                 Around(CampaignCentre(b), 1.2)};
             layout.push_back(std::move(plan));
         }
     }
@@ -144,8 +163,11 @@ std::vector<LevelSpec> PackLayout() {
         SplitKinds(i % 3 == 0 ? std::vector<Kind>{Kind::Red, Kind::Green, Kind::Water}
                               : std::vector<Kind>{Kind::Red, Kind::Green},
                    plan);
-        plan.band = WinBand{10, 45};
-        plan.tuning = Tuning{0.25, 0.3, 0.5, WinBand{15, 40}};
+        // Easy: short roads, a small detour, a road or three.
+        plan.maxDetour = 2;
+        plan.maxShortestRoads = 3;
+        plan.difficulty = kDailyEasyDifficulty;
+        plan.tuning = Tuning{2, 0.4, 2, 0.5};
         layout.push_back(std::move(plan));
     }
     // Daily hard: late-campaign sizes with every kind and two or three keys.
@@ -160,8 +182,10 @@ std::vector<LevelSpec> PackLayout() {
         SplitKinds({Kind::Red, Kind::Green, Kind::Water, Kind::Key}, plan);
         plan.minKeys = 2;
         plan.maxKeys = 3;
-        plan.band = WinBand{0.5, 3};
-        plan.tuning = Tuning{0.2, 0.3, 0.7, WinBand{0.7, 2.5}};
+        plan.minDetour = 2;
+        plan.maxShortestRoads = 3;
+        plan.difficulty = kDailyHardDifficulty;
+        plan.tuning = Tuning{8, 0.5, 1, 0.7};
         layout.push_back(std::move(plan));
     }
     // Extra: a middle block bought with coins, every kind on mid-campaign boards.
@@ -175,45 +199,42 @@ std::vector<LevelSpec> PackLayout() {
         SplitKinds({Kind::Red, Kind::Green, Kind::Water, Kind::Key}, plan);
         plan.minKeys = 1;
         plan.maxKeys = 2;
-        plan.band = WinBand{2, 8};
-        plan.tuning = Tuning{0.2, 0.3, 0.6, WinBand{3, 6}};
+        plan.minDetour = 2;
+        plan.maxShortestRoads = 3;
+        plan.difficulty = kExtraDifficulty;
+        plan.tuning = Tuning{5, 0.45, 1, 0.7};
         layout.push_back(std::move(plan));
     }
     return layout;
 }
 
 // ---------------------------------------------------------------------------------------------
-// Measuring
-
-BoardFacts MeasureBoard(const Grid& grid, int walks) {
-    BoardFacts facts;
-    facts.keys = grid.Count(Kind::Key);
-    const RoadSearch shortest = Solver(grid, kPackSolverCap).ShortestRoad();
-    facts.capHit = shortest.capHit;
-    facts.solved = shortest.found && !shortest.capHit;
-    facts.shortest = shortest.found ? static_cast<int>(shortest.road.size()) - 1 : 0;
-    Rng rng(kMeasureSeed);
-    if (std::optional<WinRateResult> rate = WinRate(grid, walks, rng)) {
-        facts.winPercentage = rate->winPercentage;
-    }
-    return facts;
-}
+// Repeats
 
 std::string RepeatKey(const Grid& grid) {
-    auto variant = [&](bool flipX, bool flipY) {
+    auto variant = [&](bool flipX, bool flipY, bool swap) {
         std::string key = {static_cast<char>(grid.width), static_cast<char>(grid.height)};
         for (int x = 0; x < grid.width; ++x) {
             for (int y = 0; y < grid.height; ++y) {
                 Kind kind = GameKind(
                     grid.At(flipX ? grid.width - 1 - x : x, flipY ? grid.height - 1 - y : y));
                 if (SecretNumber(kind) != 0) kind = Kind::Open;
+                if (swap && kind == Kind::Start) {
+                    kind = Kind::End;
+                } else if (swap && kind == Kind::End) {
+                    kind = Kind::Start;
+                }
                 key.push_back(static_cast<char>('a' + static_cast<int>(kind)));
             }
         }
         return key;
     };
-    return std::min(
-        {variant(false, false), variant(true, false), variant(false, true), variant(true, true)});
+    std::string least;
+    for (int v = 0; v < 8; ++v) {
+        std::string key = variant(v & 1, v & 2, v & 4);
+        if (v == 0 || key < least) least = std::move(key);
+    }
+    return least;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -221,11 +242,29 @@ std::string RepeatKey(const Grid& grid) {
 
 namespace {
 
-std::string Percent(double p) {
+std::string Figure(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f%%", p);
+    std::snprintf(text, sizeof text, "%g", value);
     return text;
 }
+
+std::string Range(int low, int high) {
+    if (low == high) return "exactly " + std::to_string(low);
+    if (high >= 1000) return "at least " + std::to_string(low);
+    if (low <= 0) return "at most " + std::to_string(high);
+    return std::to_string(low) + " to " + std::to_string(high);
+}
+
+int Manhattan(const Grid& grid, int a, int b) {
+    return std::abs(grid.X(a) - grid.X(b)) + std::abs(grid.Y(a) - grid.Y(b));
+}
+
+std::string At(const Grid& grid, int square) {
+    return std::to_string(grid.X(square)) + "," + std::to_string(grid.Y(square));
+}
+
+// Every level keeps at least this share of its rule squares mattering.
+constexpr int kMatteringPercent = 85;
 
 std::string KindList(const std::vector<Kind>& kinds) {
     std::string out;
@@ -235,8 +274,8 @@ std::string KindList(const std::vector<Kind>& kinds) {
 
 }  // namespace
 
-std::vector<Problem> CheckLevel(const LevelSpec& plan, const Grid& grid, int walks,
-                                double* winPercentage) {
+std::vector<Problem> CheckLevel(const LevelSpec& plan, const Grid& grid,
+                                LevelMeasures* measures) {
     std::vector<Problem> problems;
     auto fail = [&](std::string rule, std::string detail) {
         problems.push_back({std::move(rule), std::move(detail)});
@@ -282,6 +321,20 @@ std::vector<Problem> CheckLevel(const LevelSpec& plan, const Grid& grid, int wal
                          " to " + std::to_string(plan.maxKeys));
     }
 
+    const int start = grid.FindAll(Kind::Start)[0], end = grid.FindAll(Kind::End)[0];
+    for (int key : grid.FindAll(Kind::Key)) {
+        if (Manhattan(grid, key, start) <= 1 || Manhattan(grid, key, end) <= 1) {
+            fail("keys", "the key at " + At(grid, key) + " is next to the " +
+                             (Manhattan(grid, key, start) <= 1 ? "start" : "end") +
+                             "; a key asks for a plan only away from both");
+        }
+    }
+    if (plan.block == 1 && (grid.X(start) == grid.X(end) || grid.Y(start) == grid.Y(end))) {
+        fail("straight", "start and end share a " +
+                             std::string(grid.X(start) == grid.X(end) ? "column" : "row") +
+                             "; no tutorial level is a straight line");
+    }
+
     const Solver solver(grid, kPackSolverCap);
     const RoadSearch shortest = solver.ShortestRoad();
     if (shortest.capHit) {
@@ -299,65 +352,133 @@ std::vector<Problem> CheckLevel(const LevelSpec& plan, const Grid& grid, int wal
             fail("secrets", std::to_string(squares.size()) + " squares hide secret " +
                                 std::to_string(plan.secret) + "; this level hides it once");
         } else if (shortest.found && !shortest.capHit) {
-            const RoadSearch through = solver.ShortestRoadThrough(squares[0]);
-            const std::string at = " (square " + std::to_string(grid.X(squares[0])) + "," +
-                                   std::to_string(grid.Y(squares[0])) + ")";
-            if (through.capHit) {
+            // Off every shortest road: none of the roads of the shortest length passes it.
+            const int steps = static_cast<int>(shortest.road.size()) - 1;
+            const RoadCount onShortest = solver.CountRoadsWithinThrough(squares[0], steps, 1);
+            const RoadSearch through = solver.FindRoadThrough(squares[0]);
+            const std::string at = " (square " + At(grid, squares[0]) + ")";
+            if (through.capHit || onShortest.capHit) {
                 fail("secrets", "the solver stopped at its cap on the road through secret " +
                                     std::to_string(plan.secret) + at);
             } else if (!through.found) {
                 fail("secrets",
                      "secret " + std::to_string(plan.secret) + at + " lies on no winning road");
-            } else if (through.road.size() <= shortest.road.size()) {
+            } else if (onShortest.count > 0) {
                 fail("secrets", "secret " + std::to_string(plan.secret) + at +
                                     " lies on a shortest road; it must be off every one");
             }
         }
     }
+    if (!shortest.found || shortest.capHit) return problems;
 
-    Rng rng(kMeasureSeed);
-    const std::optional<WinRateResult> rate = WinRate(grid, walks, rng);
-    const double p = rate ? rate->winPercentage : 0;
-    if (winPercentage) *winPercentage = p;
-    WinBand band = plan.band;
-    if (walks < kMeasureWalks && walks > 0) {
-        // The sampling error of the fewer walks, at the band's edges.
-        auto margin = [&](double edge) {
-            const double q = edge / 100;
-            return 450.0 * std::sqrt(std::max(q * (1 - q), 1.0 / walks) / walks);
-        };
-        band.low = std::max(0.0, band.low - margin(band.low));
-        band.high = std::min(100.0, band.high + margin(band.high));
+    // What the level asks of a player.
+    const LevelMeasures m =
+        MeasureLevel(grid, plan.keyOrder && grid.Count(Kind::Key) >= 2, kPackSolverCap);
+    if (measures) *measures = m;
+    if (m.capHit) {
+        fail("measures", "the solver stopped at its cap while measuring the level");
+        return problems;
     }
-    if (p < band.low || p > band.high || p <= 0) {
-        fail("win rate", Percent(p) + " of " + std::to_string(walks) + " walks; the band is " +
-                             Percent(band.low) + " to " + Percent(band.high));
+    if (m.detour < plan.minDetour || m.detour > plan.maxDetour) {
+        fail("detour", std::to_string(m.detour) + " extra steps over the road that ignores every "
+                       "rule square; this pack asks " + Range(plan.minDetour, plan.maxDetour));
+    }
+    if (m.shortestRoads > plan.maxShortestRoads) {
+        fail("shortest roads", (m.shortestRoads >= kMeasureRoadCap ? "at least " : "") +
+                                   std::to_string(m.shortestRoads) + " shortest roads of " +
+                                   std::to_string(m.shortest) + " steps; this pack allows " +
+                                   std::to_string(plan.maxShortestRoads));
+    }
+    // At least 85 % of the rule squares matter, in every level (and so in every block).
+    const int rules = static_cast<int>(m.ruleSquares.size());
+    const int idle = static_cast<int>(m.idleSquares.size());
+    if (idle * 100 > rules * (100 - kMatteringPercent)) {
+        std::string squares;
+        for (int sq : m.idleSquares) squares += (squares.empty() ? "" : ", ") + At(grid, sq);
+        fail("idle rule squares", std::to_string(idle) + " of " + std::to_string(rules) +
+                                      " rule squares change no shortest road (" + squares +
+                                      "); at least " + std::to_string(kMatteringPercent) +
+                                      " % must matter");
+    }
+    if (m.difficulty < plan.difficulty.low || m.difficulty > plan.difficulty.high) {
+        fail("difficulty", "difficulty " + std::to_string(m.difficulty) + " (detour " +
+                               std::to_string(m.detour) + " + " + std::to_string(m.Mattering()) +
+                               " rule squares that matter); the band is " +
+                               Range(plan.difficulty.low, plan.difficulty.high));
+    }
+    if (plan.teaches != Kind::Open) {
+        SearchRules ignoring;
+        ignoring.obeyRed = plan.teaches != Kind::Red;
+        ignoring.obeyGreen = plan.teaches != Kind::Green;
+        ignoring.obeyWater = plan.teaches != Kind::Water;
+        ignoring.needKeys = plan.teaches != Kind::Key;
+        bool cap = false;
+        const int steps = ShortestSteps(grid, ignoring, &cap, kPackSolverCap);
+        if (cap || steps < 0 || steps >= m.shortest) {
+            fail("teaches", "a player who ignores " + std::string(KindName(plan.teaches)) +
+                                (cap ? " was not answered within the solver's cap"
+                                     : " still wins by the shortest road; this level must fail "
+                                       "that player"));
+        }
+    }
+    if (plan.keyOrder && grid.Count(Kind::Key) >= 2 && !m.keyOrderMatters) {
+        fail("key order", m.keyOrderCapHit
+                              ? "no order of the keys was proved to fail within the solver's cap"
+                              : "every order of the " + std::to_string(grid.Count(Kind::Key)) +
+                                    " keys has a winning road; here some order must fail");
     }
     return problems;
 }
 
-std::vector<Problem> CheckDifficultyGrows(const std::vector<LevelSpec>& layout,
-                                          const std::vector<double>& rates) {
-    std::map<int, std::vector<double>> byBlock;
-    for (size_t i = 0; i < layout.size() && i < rates.size(); ++i) {
-        if (layout[i].block > 0) byBlock[layout[i].block].push_back(rates[i]);
+std::vector<PackProblem> CheckPackRules(const std::vector<LevelSpec>& layout,
+                                        const std::vector<LevelMeasures>& measures) {
+    struct BlockFigures {
+        std::vector<int> detours, difficulties;
+        int levels = 0, twoKeys = 0;
+        bool keyOrder = false;
+    };
+    std::map<int, BlockFigures> byBlock;
+    for (size_t i = 0; i < layout.size() && i < measures.size(); ++i) {
+        if (layout[i].block == 0) continue;
+        BlockFigures& f = byBlock[layout[i].block];
+        f.detours.push_back(measures[i].detour);
+        f.difficulties.push_back(measures[i].difficulty);
+        ++f.levels;
+        f.twoKeys += measures[i].keys >= 2;
+        f.keyOrder = f.keyOrder || layout[i].keyOrder;
     }
-    std::vector<Problem> problems;
-    double before = 100;
-    int blockBefore = 0;
-    for (auto& [block, blockRates] : byBlock) {
-        std::sort(blockRates.begin(), blockRates.end());
-        const size_t n = blockRates.size();
-        const double median =
-            n % 2 ? blockRates[n / 2] : (blockRates[n / 2 - 1] + blockRates[n / 2]) / 2;
-        if (blockBefore > 0 && median > before) {
-            problems.push_back({"difficulty", "block " + std::to_string(block) +
-                                                  " has a median win rate of " + Percent(median) +
-                                                  ", above block " + std::to_string(blockBefore) +
-                                                  "'s " + Percent(before)});
+    auto median = [](std::vector<int> v) {
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+    };
+    auto folder = [](int block) { return "campaign/block_" + TwoDigits(block); };
+    std::vector<PackProblem> problems;
+    double detourBefore = 0, difficultyBefore = 0;
+    for (auto& [block, f] : byBlock) {
+        const double detour = median(f.detours), difficulty = median(f.difficulties);
+        if (block > 2 && detour < detourBefore - 1) {
+            problems.push_back({folder(block), {"difficulty", "median detour " + Figure(detour) +
+                                                                  ", more than 1 below block " +
+                                                                  std::to_string(block - 1) +
+                                                                  "'s " + Figure(detourBefore)}});
         }
-        before = median;
-        blockBefore = block;
+        if (block > 2 && difficulty < difficultyBefore - 1) {
+            problems.push_back(
+                {folder(block),
+                 {"difficulty", "median difficulty " + Figure(difficulty) +
+                                    ", more than 1 below block " + std::to_string(block - 1) +
+                                    "'s " + Figure(difficultyBefore)}});
+        }
+        if (f.keyOrder && f.twoKeys * 2 <= f.levels) {
+            problems.push_back(
+                {folder(block),
+                 {"key order", std::to_string(f.twoKeys) + " of " + std::to_string(f.levels) +
+                                   " levels have two keys or more; most levels of this block "
+                                   "must ask for an order"}});
+        }
+        detourBefore = detour;
+        difficultyBefore = difficulty;
     }
     return problems;
 }
@@ -366,10 +487,6 @@ std::vector<Problem> CheckDifficultyGrows(const std::vector<LevelSpec>& layout,
 // Laying out a board
 
 namespace {
-
-int Manhattan(const Grid& grid, int a, int b) {
-    return std::abs(grid.X(a) - grid.X(b)) + std::abs(grid.Y(a) - grid.Y(b));
-}
 
 template <typename T>
 void Shuffle(std::vector<T>& items, Rng& rng) {
@@ -381,59 +498,121 @@ bool Chance(Rng& rng, double p) {
     return rng.Range(0, 1 << 20) < static_cast<int>(p * (1 << 20));
 }
 
-// The squares a rule square of `kind` at `index` would forbid, whatever they hold now.
-std::vector<int> Targets(const Grid& grid, int index, Kind kind) {
-    std::vector<int> out;
-    auto add = [&](std::optional<int> s) {
-        if (s) out.push_back(*s);
+// The designed road, from start to end in about `steps` steps. It never touches itself: no
+// two of its squares are neighbours unless one follows the other, so every other road must
+// leave it over squares off the road, and those are what rule squares can close. A random
+// depth-first walk lays it, wandering while it has steps to spare and heading for the end
+// once it has not; empty when no such road was found within its budget.
+std::vector<int> LayRoad(const Grid& grid, int start, int end, int steps, Rng& rng) {
+    const int n = grid.Size();
+    std::vector<int> touching(static_cast<size_t>(n), 0);  // road squares next to each square
+    std::vector<bool> onRoad(static_cast<size_t>(n), false);
+    std::vector<int> road;
+    auto place = [&](int square, int delta) {
+        onRoad[square] = delta > 0;
+        for (std::optional<int> a : grid.Adjacent(square)) {
+            if (a) touching[*a] += delta;
+        }
     };
-    switch (kind) {
-        case Kind::Red:
-            add(grid.Above(index));
-            add(grid.Below(index));
-            break;
-        case Kind::Green:
-            add(grid.Left(index));
-            add(grid.Right(index));
-            break;
-        case Kind::Water:
-            for (std::optional<int> d : grid.Diagonals(index)) add(d);
-            break;
-        default:
-            break;
+    struct Frame {
+        int square;
+        int choices[4];
+        int count, next;
+    };
+    std::vector<Frame> stack;
+    auto push = [&](int square) {
+        road.push_back(square);
+        place(square, 1);
+        Frame f{square, {}, 0, 0};
+        const int done = static_cast<int>(road.size()) - 1;
+        const int spare = steps - done;
+        int order[4];
+        for (std::optional<int> a : grid.Adjacent(square)) {
+            if (!a || onRoad[*a] || *a == end) continue;
+            // Only the head may touch a new square; a square beside the end only as the last.
+            if (touching[*a] != 1) continue;
+            const int toEnd = Manhattan(grid, *a, end);
+            if (toEnd == 1 && spare > 3) continue;
+            if (toEnd + 1 > spare) continue;
+            // Wandering while there is room, then straight on.
+            const bool closer = toEnd < Manhattan(grid, square, end);
+            const int slack = spare - 1 - toEnd;
+            const int weight = rng.Range(0, 100) + (closer == (slack < 4) ? 60 : 0);
+            order[f.count] = -weight;
+            f.choices[f.count++] = *a;
+        }
+        for (int x = 1; x < f.count; ++x) {
+            for (int y = x; y > 0 && order[y] < order[y - 1]; --y) {
+                std::swap(order[y], order[y - 1]);
+                std::swap(f.choices[y], f.choices[y - 1]);
+            }
+        }
+        stack.push_back(f);
+    };
+    push(start);
+    for (int budget = 40 * n; budget > 0 && !stack.empty(); --budget) {
+        Frame& f = stack.back();
+        const int done = static_cast<int>(road.size()) - 1;
+        if (Manhattan(grid, f.square, end) == 1 && done + 1 >= steps - 1 && touching[end] == 1) {
+            road.push_back(end);
+            return road;
+        }
+        if (f.next == f.count) {
+            place(f.square, -1);
+            road.pop_back();
+            stack.pop_back();
+            continue;
+        }
+        push(f.choices[f.next++]);
     }
-    return out;
+    return {};
 }
 
-// A road from start to end: a random staircase, then detours pushed sideways two squares at a
-// time until it is as long as asked. Each detour keeps the road simple.
-std::vector<int> LayRoad(const Grid& grid, int start, int end, int targetLength, Rng& rng) {
-    const int H = grid.height;
-    std::vector<int> moves;
-    const int dx = grid.X(end) - grid.X(start), dy = grid.Y(end) - grid.Y(start);
-    for (int i = 0; i < std::abs(dx); ++i) moves.push_back(dx > 0 ? H : -H);
-    for (int i = 0; i < std::abs(dy); ++i) moves.push_back(dy > 0 ? 1 : -1);
-    Shuffle(moves, rng);
-    std::vector<int> road = {start};
-    for (int m : moves) road.push_back(road.back() + m);
-    std::vector<bool> onRoad(static_cast<size_t>(grid.Size()), false);
-    for (int s : road) onRoad[s] = true;
-
-    const int tries = 40 * grid.Size();
-    for (int t = 0; t < tries && static_cast<int>(road.size()) < targetLength; ++t) {
-        const int i = rng.Range(0, static_cast<int>(road.size()) - 1);
-        const int a = road[i], b = road[i + 1];
-        const int ax = grid.X(a), ay = grid.Y(a), bx = grid.X(b), by = grid.Y(b);
-        const int side = rng.Range(0, 2) == 0 ? 1 : -1;
-        // Perpendicular to the step a -> b.
-        const int px = (by - ay) * side, py = (bx - ax) * side;
-        if (!grid.Contains(ax + px, ay + py) || !grid.Contains(bx + px, by + py)) continue;
-        const int a2 = grid.Index(ax + px, ay + py), b2 = grid.Index(bx + px, by + py);
-        if (onRoad[a2] || onRoad[b2]) continue;
-        road.insert(road.begin() + i + 1, {a2, b2});
-        onRoad[a2] = onRoad[b2] = true;
+// A rule square of `kind` may stand at `square`: open ground today, off the road, and
+// forbidding no square of the road.
+bool Fits(const Grid& grid, const std::vector<bool>& onRoad, int square, Kind kind) {
+    if (onRoad[square] || grid.cells[square] != Kind::Open) return false;
+    for (int reached : RuledNeighbours(grid, square, kind)) {
+        if (onRoad[reached]) return false;
     }
-    return road;
+    return true;
+}
+
+// Closes `square` to every road: a rule square on it, or one beside it that forbids it.
+// Kinds the board does not show yet come first, so every kind of the plan gets its place.
+bool Close(const LevelSpec& plan, const Tuning& tuning, Grid& grid,
+           const std::vector<bool>& onRoad, int square, Rng& rng) {
+    struct Placement {
+        int at;
+        Kind kind;
+    };
+    std::vector<Placement> walls, forbids;
+    for (Kind kind : plan.ruleKinds) {
+        if (Fits(grid, onRoad, square, kind)) walls.push_back({square, kind});
+        // The squares from which this kind would reach `square` are those it reaches from it.
+        for (int from : RuledNeighbours(grid, square, kind)) {
+            if (Fits(grid, onRoad, from, kind)) forbids.push_back({from, kind});
+        }
+    }
+    Shuffle(walls, rng);
+    Shuffle(forbids, rng);
+    auto unseen = [&](const std::vector<Placement>& list) -> std::optional<Placement> {
+        for (const Placement& p : list) {
+            if (grid.Count(p.kind) == 0) return p;
+        }
+        return std::nullopt;
+    };
+    std::optional<Placement> pick;
+    const bool forbid = !forbids.empty() && (walls.empty() || Chance(rng, tuning.forbidShare));
+    const std::vector<Placement>& first = forbid ? forbids : walls;
+    const std::vector<Placement>& second = forbid ? walls : forbids;
+    pick = unseen(first);
+    if (!pick) pick = unseen(second);
+    if (!pick && !first.empty()) pick = first.front();
+    if (!pick && !second.empty()) pick = second.front();
+    if (!pick) return false;
+    grid.cells[pick->at] = pick->kind;
+    return true;
 }
 
 }  // namespace
@@ -449,53 +628,98 @@ std::optional<Grid> LayOutBoard(const LevelSpec& plan, const Tuning& tuning, Rng
     for (int t = 0;; ++t) {
         start = rng.Range(0, n);
         end = rng.Range(0, n);
-        // Asking less after many tries keeps the loop finite on any size.
-        if (start != end && Manhattan(grid, start, end) >= wanted - t / 50) break;
+        // No straight lines: start and end share no row and no column. Asking less after many
+        // tries keeps the loop finite on any size.
+        if (grid.X(start) == grid.X(end) || grid.Y(start) == grid.Y(end)) continue;
+        if (Manhattan(grid, start, end) >= wanted - t / 50) break;
     }
-    const int keys = rng.Range(plan.minKeys, plan.maxKeys + 1);
-    const int target = std::max(keys + 3, static_cast<int>(std::lround(tuning.roadShare * n)));
-    const std::vector<int> road = LayRoad(grid, start, end, target, rng);
-    if (static_cast<int>(road.size()) < keys + 3) return std::nullopt;
+    int keys = rng.Range(plan.minKeys, plan.maxKeys + 1);
+    // Where the order of keys should count, most levels have two or more.
+    if (plan.keyOrder && plan.level % 5 != 0) keys = std::max(keys, 2);
+    const int steps = Manhattan(grid, start, end) + tuning.detourAim + keys;
+    const std::vector<int> road = LayRoad(grid, start, end, steps, rng);
+    if (road.empty()) return std::nullopt;
     std::vector<bool> onRoad(static_cast<size_t>(n), false);
     for (int s : road) onRoad[s] = true;
     grid.cells[start] = Kind::Start;
     grid.cells[end] = Kind::End;
-    std::vector<int> inner(road.begin() + 1, road.end() - 1);
-    Shuffle(inner, rng);
-    for (int k = 0; k < keys; ++k) grid.cells[inner[k]] = Kind::Key;
-
-    // A rule square may stand anywhere off the road as long as it forbids no road square.
-    auto fits = [&](int index, Kind kind) {
-        if (onRoad[index] || grid.cells[index] != Kind::Open) return false;
-        for (int t : Targets(grid, index, kind)) {
-            if (onRoad[t]) return false;
+    std::vector<int> inner;
+    for (size_t i = 1; i + 1 < road.size(); ++i) {
+        if (Manhattan(grid, road[i], start) >= 2 && Manhattan(grid, road[i], end) >= 2) {
+            inner.push_back(road[i]);
         }
-        return true;
-    };
-    std::vector<int> off;
-    for (int i = 0; i < n; ++i) {
-        if (!onRoad[i]) off.push_back(i);
     }
-    Shuffle(off, rng);
-    std::vector<Kind> kinds = plan.ruleKinds;
-    for (int index : off) {
-        if (kinds.empty() || !Chance(rng, tuning.ruleDensity)) continue;
-        Shuffle(kinds, rng);
-        for (Kind kind : kinds) {
-            if (fits(index, kind)) {
-                grid.cells[index] = kind;
-                break;
-            }
+    if (static_cast<int>(inner.size()) < keys) return std::nullopt;
+    // The closing below keeps the designed road the shortest, so the detour is known now:
+    // the road's steps less the plain way through the keys. Keys are placed again until it
+    // is the one asked for.
+    const int roadSteps = static_cast<int>(road.size()) - 1;
+    for (int placing = 0;; ++placing) {
+        if (placing == 8) return std::nullopt;
+        for (int k = 0; k < keys; ++k) grid.cells[inner[k]] = Kind::Open;
+        Shuffle(inner, rng);
+        for (int k = 0; k < keys; ++k) grid.cells[inner[k]] = Kind::Key;
+        const int plain = ShortestSteps(grid, SearchRules{}, nullptr, kPackSolverCap);
+        if (plain < 0) continue;
+        if (roadSteps - plain >= plan.minDetour && roadSteps - plain <= plan.maxDetour) break;
+    }
+    if (plan.ruleKinds.empty()) return grid;
+
+    // Close every other road as short as the designed one, until at most roadsAim are left.
+    const int64_t aim = std::max(1, tuning.roadsAim);
+    int64_t left = 0;
+    for (int round = 0;; ++round) {
+        if (round > 2 * n) return std::nullopt;
+        // A few roads more than the aim, so that one that cannot be closed leaves others.
+        const RoadCount count =
+            Solver(grid, kPackSolverCap).CountRoadsWithin(roadSteps, std::max<int64_t>(aim + 1, 6));
+        if (count.capHit) return std::nullopt;
+        std::vector<const std::vector<int>*> others;
+        bool shorter = false;
+        for (const auto& r : count.roads) {
+            shorter = shorter || r.size() < road.size();
+            if (r != road) others.push_back(&r);
         }
+        if (count.count <= aim && !shorter) {
+            left = count.count;
+            break;
+        }
+        // The shortest other roads first; any square of theirs off the designed road.
+        std::stable_sort(others.begin(), others.end(),
+                         [](const auto* a, const auto* b) { return a->size() < b->size(); });
+        bool closed = false;
+        for (const std::vector<int>* other : others) {
+            std::vector<int> off;
+            for (int s : *other) {
+                if (!onRoad[s]) off.push_back(s);
+            }
+            Shuffle(off, rng);
+            for (int s : off) {
+                if (Close(plan, tuning, grid, onRoad, s, rng)) {
+                    closed = true;
+                    break;
+                }
+            }
+            if (closed) break;
+        }
+        if (!closed) return std::nullopt;
     }
     for (Kind kind : plan.ruleKinds) {
-        if (grid.Count(kind) > 0) continue;
-        std::vector<int> places;
-        for (int index : off) {
-            if (fits(index, kind)) places.push_back(index);
+        if (grid.Count(kind) == 0) return std::nullopt;
+    }
+
+    // Open again every rule square that changes nothing, the last of a kind excepted.
+    std::vector<int> rules;
+    for (int i = 0; i < n; ++i) {
+        if (IsRuleSquare(grid.cells[i])) rules.push_back(i);
+    }
+    Shuffle(rules, rng);
+    for (int square : rules) {
+        if (grid.Count(grid.cells[square]) == 1) continue;
+        bool cap = false;
+        if (!RuleSquareMatters(grid, square, roadSteps, left, &cap, kPackSolverCap) && !cap) {
+            grid.cells[square] = Kind::Open;
         }
-        if (places.empty()) return std::nullopt;
-        grid.cells[places[rng.Range(0, static_cast<int>(places.size()))]] = kind;
     }
     return grid;
 }
@@ -519,7 +743,7 @@ uint64_t HashText(const std::string& text) {
 }
 
 // Hides the plan's secret on a square of some winning road that no shortest road passes.
-bool HideSecret(const LevelSpec& plan, Grid& grid, const BoardFacts& facts, Rng& rng) {
+bool HideSecret(const LevelSpec& plan, Grid& grid, int shortest, Rng& rng) {
     const Solver solver(grid, kPackSolverCap);
     std::vector<int> open = grid.FindAll(Kind::Open);
     Shuffle(open, rng);
@@ -528,7 +752,7 @@ bool HideSecret(const LevelSpec& plan, Grid& grid, const BoardFacts& facts, Rng&
         if (++asked > 40) break;
         const RoadSearch through = solver.ShortestRoadThrough(square);
         if (!through.found || through.capHit) continue;
-        if (static_cast<int>(through.road.size()) - 1 <= facts.shortest) continue;
+        if (static_cast<int>(through.road.size()) - 1 <= shortest) continue;
         grid.cells[square] = static_cast<Kind>(static_cast<int>(Kind::Secret1) + plan.secret - 1);
         return true;
     }
@@ -540,43 +764,36 @@ bool HideSecret(const LevelSpec& plan, Grid& grid, const BoardFacts& facts, Rng&
 std::optional<BuiltLevel> BuildLevel(const LevelSpec& plan, uint64_t seed, int attempt) {
     Rng rng(Mix(Mix(seed, HashText(plan.file)), static_cast<uint64_t>(attempt)));
     Tuning tuning = plan.tuning;
-    constexpr int kBudget = 800;
-    constexpr int kQuickWalks = 1000;
+    constexpr int kBudget = 1500;
     for (int candidate = 1; candidate <= kBudget; ++candidate) {
-        // The aim first; the whole band once most of the budget is spent.
-        const WinBand keep =
-            candidate <= kBudget * 3 / 4 && tuning.aim.high > 0 ? tuning.aim : plan.band;
         std::optional<Grid> grid = LayOutBoard(plan, tuning, rng);
         if (!grid) continue;
-        // A first look with fewer walks steers the layout. What loses a blind walker most is a
-        // far end; a long designed road does the opposite, since no rule may stand on it and
-        // it leaves a clear lane. Too easy: the end moves away and the road shortens; too
-        // hard, the other way.
-        Rng quick(rng.Next());
-        const double estimate = WinRate(*grid, kQuickWalks, quick)->winPercentage;
-        const double middle = (keep.low + keep.high) / 2;
-        const double slack =
-            300.0 *
-            std::sqrt(std::max(middle / 100 * (1 - middle / 100), 1.0 / kQuickWalks) / kQuickWalks);
-        if (estimate > keep.high + slack || estimate < keep.low - slack) {
-            const double step = estimate > keep.high ? 1 : -1;
-            tuning.minDistance = std::clamp(tuning.minDistance + 0.01 * step, 0.2, 0.9);
-            tuning.roadShare = std::clamp(tuning.roadShare - 0.005 * step, 0.05, 0.6);
-            continue;
+        if (plan.secret != 0) {
+            const RoadSearch shortest = Solver(*grid, kPackSolverCap).ShortestRoad();
+            if (!shortest.found || shortest.capHit) continue;
+            if (!HideSecret(plan, *grid, static_cast<int>(shortest.road.size()) - 1, rng)) continue;
         }
-        BoardFacts facts = MeasureBoard(*grid);
-        if (!facts.solved || facts.winPercentage < keep.low || facts.winPercentage > keep.high) {
-            continue;
+        LevelMeasures m;
+        if (CheckLevel(plan, *grid, &m).empty()) return BuiltLevel{std::move(*grid), m, candidate};
+        // Steer the designed road toward the detour asked for, and its length (a longer road
+        // needs more rule squares to close the others) toward the difficulty.
+        if (!m.solved) continue;
+        if (m.detour < plan.minDetour) {
+            tuning.detourAim = std::min(tuning.detourAim + 1, plan.tuning.detourAim + 6);
+        } else if (m.detour > plan.maxDetour) {
+            tuning.detourAim = std::max(tuning.detourAim - 1, 0);
+        } else if (m.difficulty < plan.difficulty.low) {
+            tuning.minDistance = std::min(tuning.minDistance + 0.03, 0.95);
+        } else if (m.difficulty > plan.difficulty.high) {
+            tuning.minDistance = std::max(tuning.minDistance - 0.03, 0.1);
         }
-        if (plan.secret != 0 && !HideSecret(plan, *grid, facts, rng)) continue;
-        if (!CheckLevel(plan, *grid).empty()) continue;
-        return BuiltLevel{std::move(*grid), facts, candidate};
     }
     return std::nullopt;
 }
 
 PackBuild BuildPacks(const std::vector<LevelSpec>& layout, uint64_t seed, int threads,
                      const std::function<void(int, int)>& progress) {
+    constexpr int kRepeatAttempts = 100;
     const int total = static_cast<int>(layout.size());
     std::vector<std::optional<BuiltLevel>> built(static_cast<size_t>(total));
     std::vector<int> attempts(static_cast<size_t>(total), 0);
@@ -617,11 +834,15 @@ PackBuild BuildPacks(const std::vector<LevelSpec>& layout, uint64_t seed, int th
         for (int i = 0; i < total; ++i) {
             if (!built[i]) continue;
             auto [it, fresh] = seen.emplace(RepeatKey(built[i]->grid), i);
-            if (!fresh) {
-                ++attempts[i];
-                todo.push_back(i);
-                --done;
+            if (fresh) continue;
+            // A layout may ask for more levels than its rules allow puzzles: give up on a
+            // level after many repeats rather than build forever.
+            if (++attempts[i] > kRepeatAttempts) {
+                built[i].reset();
+                continue;
             }
+            todo.push_back(i);
+            --done;
         }
     }
 
@@ -630,11 +851,11 @@ PackBuild BuildPacks(const std::vector<LevelSpec>& layout, uint64_t seed, int th
         if (!built[i]) {
             result.failures.push_back(layout[i].file);
             result.levels.push_back(Grid{});
-            result.facts.push_back(BoardFacts{});
+            result.measures.push_back(LevelMeasures{});
             continue;
         }
         result.levels.push_back(std::move(built[i]->grid));
-        result.facts.push_back(built[i]->facts);
+        result.measures.push_back(built[i]->measures);
     }
     return result;
 }

@@ -8,34 +8,31 @@
 #include <vector>
 
 #include "puzzle/Grid.h"
+#include "puzzle/LevelMeasures.h"
 #include "puzzle/Rng.h"
 
 namespace puzzle {
 
-// Every level's win rate is measured with the same walks, so a check repeats the build's
-// number exactly.
+// The walker's win rate, which describe prints, is measured with the same walks for every level.
 inline constexpr int kMeasureWalks = 10'000;
 inline constexpr uint64_t kMeasureSeed = 0x70117A7E;
 // Pack boards are answered in a few thousand squares entered; a board that needs more is not
 // kept, so the check never waits on one.
 inline constexpr int64_t kPackSolverCap = 200'000;
 
-// Win percentages of the walker, both ends included.
-struct WinBand {
-    double low = 0;
-    double high = 100;
+// The difficulty figure of LevelMeasures, both ends included.
+struct DifficultyBand {
+    int low = 0;
+    int high = 1000;
 };
 
 // How the generator lays a board out. None of this is checked: it only steers the search
 // toward boards that meet their LevelSpec.
 struct Tuning {
-    double roadShare = 0.3;     // designed road length as a share of the squares
-    double ruleDensity = 0.35;  // chance that a square off the road becomes a rule square
-    double minDistance = 0.5;   // start to end, as a share of width + height
-    // The win rates the generator keeps first; only when the budget runs low does it take
-    // anything inside the band. A narrow aim keeps each block's levels near its centre, so
-    // blocks follow one another in difficulty.
-    WinBand aim;
+    int detourAim = 2;         // extra steps the designed road takes over the plain way
+    double minDistance = 0.5;  // start to end, as a share of width + height
+    int roadsAim = 1;          // shortest roads the generator leaves open
+    double forbidShare = 0.7;  // how often a road is closed by forbidding rather than walling
 };
 
 // One level of one pack: where it lives and the rules it must keep.
@@ -50,28 +47,26 @@ struct LevelSpec {
     std::vector<Kind> required;   // kinds that must appear at least once
     int minKeys = 0;
     int maxKeys = 0;
-    WinBand band;
     int secret = 0;  // 1-4: the secret this level hides; 0: none
+    // What the level asks (content/levels/README.md): the detour's range, the most shortest
+    // roads, the difficulty band; the rule a tutorial or debut level must teach (Red, Green,
+    // Water or Key: the shortest road that ignores it breaks it; Open: none); whether two or
+    // more keys must be taken in a certain order.
+    int minDetour = 0;
+    int maxDetour = 1000;
+    int maxShortestRoads = 1000;
+    DifficultyBand difficulty;
+    Kind teaches = Kind::Open;
+    bool keyOrder = false;
     Tuning tuning;
 };
 
 // Every level of every pack, campaign blocks first, then daily easy, daily hard and extra.
 std::vector<LevelSpec> PackLayout();
 
-// The measured facts of a board that the packs' rules are about.
-struct BoardFacts {
-    bool solved = false;  // a winning road exists and the solver proved it within its cap
-    bool capHit = false;
-    int shortest = 0;  // steps of the shortest winning road
-    double winPercentage = 0;
-    int keys = 0;
-};
-
-BoardFacts MeasureBoard(const Grid& grid, int walks = kMeasureWalks);
-
 // A board that stands for every board that is the same puzzle: secrets read as open ground,
-// and mirror images (left-right, top-bottom, both) count as one, since every rule reads the
-// same in a mirror.
+// and mirror images (left-right, top-bottom, both) and the board with start and end swapped
+// count as one, since every rule reads the same in a mirror and a road read backwards is a road.
 std::string RepeatKey(const Grid& grid);
 
 // One broken rule: the rule's name and what was found.
@@ -80,31 +75,37 @@ struct Problem {
     std::string detail;
 };
 
-// The rules a single level keeps: size, kinds, keys, its secret, solvable within the cap, the
-// win rate inside its band. With fewer walks than kMeasureWalks the band is widened by the
-// sampling error of that many walks (4.5 standard deviations), so a quick check flags real
-// drift and not chance.
-// winPercentage, when given, receives the measured rate.
-std::vector<Problem> CheckLevel(const LevelSpec& plan, const Grid& grid, int walks = kMeasureWalks,
-                                double* winPercentage = nullptr);
+// The rules a single level keeps: size, kinds, keys and where they lie, its secret, solvable
+// within the cap, and what it asks (detour, shortest roads, idle rule squares, difficulty,
+// what it teaches, key order). measures, when given, receives the level's measures.
+std::vector<Problem> CheckLevel(const LevelSpec& plan, const Grid& grid,
+                                LevelMeasures* measures = nullptr);
 
-// Difficulty grows through the campaign: the median win rate of each block is no higher than
-// the one of the block before. rates holds the measured rate of every level of the layout.
-std::vector<Problem> CheckDifficultyGrows(const std::vector<LevelSpec>& layout,
-                                          const std::vector<double>& rates);
+// Rules about a whole block or pack: difficulty grows through the campaign (the block medians
+// of the detour and of the difficulty never fall by more than 1 from one block to the next),
+// and from block 8 on most levels of a block with keys have two or more. The
+// measures are those of every level of the layout. Each problem names its folder.
+struct PackProblem {
+    std::string folder;  // e.g. "campaign/block_08"
+    Problem problem;
+};
+std::vector<PackProblem> CheckPackRules(const std::vector<LevelSpec>& layout,
+                                        const std::vector<LevelMeasures>& measures);
 
-// Lays out one candidate board for the plan: start and end apart, a random road between them
-// through the keys, then rule squares placed so that none forbids a square of that road, so
-// the board is solvable by construction. Empty when the plan's required kinds did not fit.
+// Lays out one candidate board for the plan by construction: start and end apart, a road
+// between them through the keys with the turns its detour needs, then rule squares that close
+// every other road as short, none forbidding a square of the road, so the board is solvable by
+// construction; then every rule square that does not matter is opened again. Empty when no
+// board came of it.
 std::optional<Grid> LayOutBoard(const LevelSpec& plan, const Tuning& tuning, Rng& rng);
 
 struct BuiltLevel {
     Grid grid;
-    BoardFacts facts;
+    LevelMeasures measures;
     int candidates = 0;  // boards laid out before this one was kept
 };
 
-// Makes the level of the plan from a seed: candidates are laid out, tuned toward the band and
+// Makes the level of the plan from a seed: candidates are laid out, tuned toward the plan and
 // measured until one keeps every rule of CheckLevel. The same plan, seed and attempt always
 // give the same board. Empty if no candidate was kept within the budget.
 std::optional<BuiltLevel> BuildLevel(const LevelSpec& plan, uint64_t seed, int attempt = 0);
@@ -114,7 +115,7 @@ std::optional<BuiltLevel> BuildLevel(const LevelSpec& plan, uint64_t seed, int a
 // on the seed only. progress(done, total) is called from the calling thread.
 struct PackBuild {
     std::vector<Grid> levels;  // in layout order
-    std::vector<BoardFacts> facts;
+    std::vector<LevelMeasures> measures;
     std::vector<std::string> failures;  // specs whose level could not be made
 };
 PackBuild BuildPacks(const std::vector<LevelSpec>& layout, uint64_t seed, int threads,

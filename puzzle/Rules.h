@@ -18,7 +18,8 @@ namespace puzzle {
 // the generator see which rule squares spoil the road it was given.
 std::vector<int> SquaresForbiddenBy(const Grid& grid, int index);
 
-// The neighbours that a rule square of the given kind at index watches, whatever they hold:
+// The neighbours that a rule square of the given kind at index watches (or would watch, for a
+// generator placing one), whatever they hold:
 // above then below for red, left then right for green, the diagonals in Grid::Diagonals order
 // for water; none for any other kind. Only the open ground among them is forbidden; callers
 // whose squares carry their own flags (the designer's board) filter with those.

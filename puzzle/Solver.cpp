@@ -29,6 +29,8 @@ public:
         size_ = 0;
     }
 
+    bool Empty() const { return keys_.empty(); }
+
     int LowerBound(uint64_t key) const {
         const size_t slot = Find(Usable(key));
         return keys_[slot] == Usable(key) ? bounds_[slot] : 0;
@@ -77,19 +79,39 @@ private:
 };
 
 enum class Mode {
-    Find,     // the first winning road
-    Bounded,  // the first winning road of at most `limit` steps
-    Count,    // every winning road, up to maxRoads
+    Find,         // the first winning road
+    Bounded,      // the first winning road of at most `limit` steps
+    Count,        // every winning road, up to maxRoads
+    CountWithin,  // every winning road of at most `limit` steps, up to maxRoads
 };
+
+constexpr bool UsesLimit(Mode mode) {
+    return mode == Mode::Bounded || mode == Mode::CountWithin;
+}
+
+// The squares the obeyed rule squares forbid.
+std::vector<bool> ForbiddenUnder(const Grid& grid, const SearchRules& rules) {
+    std::vector<bool> isBad(static_cast<size_t>(grid.Size()), false);
+    for (int i = 0; i < grid.Size(); ++i) {
+        const Kind kind = GameKind(grid.cells[i]);
+        const bool obeyed = (kind == Kind::Red && rules.obeyRed) ||
+                            (kind == Kind::Green && rules.obeyGreen) ||
+                            (kind == Kind::Water && rules.obeyWater);
+        if (!obeyed) continue;
+        for (int forbidden : SquaresForbiddenBy(grid, i)) isBad[forbidden] = true;
+    }
+    return isBad;
+}
 
 // One query's search. Required squares are the keys, plus the square a road must pass through
 // when the question is about one square. Run may be called again; each run starts afresh.
 class Search {
 public:
-    Search(const Grid& grid, int extraRequired, int onlyEnd) : n_(grid.Size()) {
+    Search(const Grid& grid, int extraRequired, int onlyEnd, const SearchRules& rules = {})
+        : n_(grid.Size()) {
         const std::vector<int> starts = grid.FindAll(Kind::Start);
         start_ = starts.empty() ? -1 : starts.back();
-        const std::vector<bool> isBad = ForbiddenSquares(grid);
+        const std::vector<bool> isBad = ForbiddenUnder(grid, rules);
         isEnd_.assign(n_, false);
         allowed_.assign(n_, false);
         std::vector<int> ends;
@@ -98,7 +120,18 @@ public:
             allowed_[i] = isEnd_[i] || (IsOpenGround(grid.cells[i]) && !isBad[i]);
             if (isEnd_[i]) ends.push_back(i);
         }
-        required_ = grid.FindAll(Kind::Key);
+        if (rules.needKeys) required_ = grid.FindAll(Kind::Key);
+        keyRank_.assign(n_, -1);
+        for (size_t r = 0; r < rules.keyOrder.size(); ++r) {
+            const int key = rules.keyOrder[r];
+            if (key < 0 || key >= n_ || keyRank_[key] >= 0 ||
+                std::find(required_.begin(), required_.end(), key) == required_.end()) {
+                impossible_ = true;  // an order of squares that are not the board's keys
+                continue;
+            }
+            keyRank_[key] = static_cast<int>(r);
+            order_.push_back(key);
+        }
         if (extraRequired >= 0 &&
             std::find(required_.begin(), required_.end(), extraRequired) == required_.end()) {
             required_.push_back(extraRequired);
@@ -145,7 +178,8 @@ public:
 
         queue_.resize(n_);
         seenDistance_.assign(n_, 0);
-        for (auto* v : {&discovery_, &low_, &parent_, &cursor_, &dfsStack_, &block_}) {
+        for (auto* v :
+             {&discovery_, &low_, &parent_, &cursor_, &dfsStack_, &block_, &blockRank_}) {
             v->assign(n_ + 1, 0);
         }
         preorder_.reserve(n_ + 1);
@@ -178,7 +212,9 @@ public:
         nodes_ = 0;
         if (impossible_) return false;
         visited_.assign(n_, false);
-        if (mode != Mode::Bounded) explored_.Clear();
+        if (!UsesLimit(mode) || explored_.Empty()) explored_.Clear();
+        roads_.clear();
+        nextRank_ = 0;
         remainingMask_ = AllRequiredMask();
         remainingCount_ = static_cast<int>(required_.size());
         Enter(start_);
@@ -194,7 +230,8 @@ public:
             if (frame.next == frame.count) {
                 // Nothing finished from here within the limit, so a road from this position
                 // needs more steps than the limit left it (any number, for Find).
-                if (mode != Mode::Count) {
+                if (mode == Mode::Find || mode == Mode::Bounded ||
+                    (mode == Mode::CountWithin && count_ == frame.countBefore)) {
                     const int stepsBehind = static_cast<int>(stack.size()) - 1;
                     explored_.Raise(frame.position,
                                     mode == Mode::Find
@@ -209,7 +246,12 @@ public:
             const int steps = static_cast<int>(stack.size());
             if (isEnd_[square]) {
                 // Children only hold an end once every required square is on the road.
-                if (mode == Mode::Count) {
+                if (mode == Mode::CountWithin && static_cast<int>(roads_.size()) < kKeptRoads) {
+                    std::vector<int>& road = roads_.emplace_back();
+                    for (const Frame& f : stack) road.push_back(f.square);
+                    road.push_back(square);
+                }
+                if (mode == Mode::Count || mode == Mode::CountWithin) {
                     if (++count_ >= maxRoads) {
                         reachedMax_ = true;
                         return false;
@@ -238,6 +280,7 @@ public:
     }
 
     const std::vector<int>& Road() const { return road_; }
+    const std::vector<std::vector<int>>& Roads() const { return roads_; }
     int64_t Count() const { return count_; }
     bool ReachedMax() const { return reachedMax_; }
     bool CapHit() const { return capHit_; }
@@ -250,6 +293,7 @@ private:
         int children[4];
         int count;
         int next;
+        int64_t countBefore;  // roads counted when the frame was entered
     };
 
     static int Colour(const Grid& grid, int square) {
@@ -270,6 +314,7 @@ private:
 
     void Enter(int square) {
         visited_[square] = true;
+        if (keyRank_[square] >= 0) ++nextRank_;
         const int j = requiredIndex_[square];
         if (j >= 0) {
             --remainingCount_;
@@ -279,6 +324,7 @@ private:
 
     void Leave(int square) {
         visited_[square] = false;
+        if (keyRank_[square] >= 0) --nextRank_;
         const int j = requiredIndex_[square];
         if (j >= 0) {
             ++remainingCount_;
@@ -297,6 +343,15 @@ private:
         fromRequired_.clear();
         for (int r : required_) {
             fromRequired_.push_back(Distances([&](auto push) { push(r); }));
+        }
+        // orderTail_[r]: fewest steps from the key of rank r through the later ones to an end.
+        orderTail_.assign(order_.size() + 1, 0);
+        for (int r = static_cast<int>(order_.size()) - 1; r >= 0; --r) {
+            const int from = order_[r];
+            const int step = r + 1 < static_cast<int>(order_.size())
+                                 ? fromRequired_[requiredIndex_[order_[r + 1]]][from]
+                                 : distanceToEnd_[from];
+            orderTail_[r] = std::min(kUnreachable, step + orderTail_[r + 1]);
         }
         if (!Planned()) return;
         // plan_[set][k]: fewest steps from required square k through every square of set
@@ -348,6 +403,21 @@ private:
     // A lower bound on the steps left from square to an end through every required square not
     // yet on the road, on the board without the road.
     int StaticBound(int square, uint32_t remainingMask) const {
+        return std::max(UnorderedBound(square, remainingMask), OrderedBound(square, remainingMask));
+    }
+
+    // With the keys in a fixed order: to the next key, then through the rest in turn.
+    int OrderedBound(int square, uint32_t remainingMask) const {
+        if (order_.empty() || !Planned()) return 0;
+        for (size_t r = 0; r < order_.size(); ++r) {
+            if (!(remainingMask & (1u << requiredIndex_[order_[r]]))) continue;
+            return std::min(kUnreachable,
+                            fromRequired_[requiredIndex_[order_[r]]][square] + orderTail_[r]);
+        }
+        return 0;
+    }
+
+    int UnorderedBound(int square, uint32_t remainingMask) const {
         if (Planned()) {
             if (remainingMask == 0) return distanceToEnd_[square];
             int best = kUnreachable;
@@ -382,7 +452,7 @@ private:
     // on its steps left; kUnreachable when not. Only bounded runs need the bound: Find and Count
     // ask just the block pass. Either way the block pass hashes the position into stateHash_.
     int FreeBound(int square, Mode mode) {
-        if (mode != Mode::Bounded) return BlockPass(square) ? 0 : kUnreachable;
+        if (!UsesLimit(mode)) return BlockPass(square) ? 0 : kUnreachable;
         // Distances through the squares the road leaves free tighten the static bound.
         NextStamp();
         int head = 0, tail = 0;
@@ -472,8 +542,10 @@ private:
             block_[x] =
                 (parent == head || low_[x] >= discovery_[parent]) ? blocks++ : block_[parent];
         }
+        int pathBlocks = 0;
         for (int x = sink; x != head; x = parent_[x]) {
             pathStamp_[x] = stamp_;
+            if (blockOnPath_[block_[x]] != stamp_) blockRank_[block_[x]] = pathBlocks++;
             blockOnPath_[block_[x]] = stamp_;
         }
         auto usable = [&](int x) {
@@ -482,6 +554,15 @@ private:
         for (int r : required_) {
             if (visited_[r]) continue;
             if (seenStamp_[r] != stamp_ || !usable(r)) return false;
+        }
+        // A road passes the blocks between head and end one after another and never returns
+        // to one, so keys in a fixed order must lie in blocks no nearer the head than the key
+        // before. Ranks count from the end's side.
+        int rankBefore = pathBlocks;
+        for (size_t r = static_cast<size_t>(nextRank_); r < order_.size(); ++r) {
+            const int rank = blockRank_[block_[order_[r]]];
+            if (rank > rankBefore) return false;
+            rankBefore = rank;
         }
         stateHash_ = headKey_[head];
         for (size_t i = 1; i < preorder_.size(); ++i) {
@@ -492,11 +573,13 @@ private:
     }
 
     Frame MakeFrame(int square, Mode mode) const {
-        Frame frame{square, stateHash_, {}, 0, 0};
+        Frame frame{square, stateHash_, {}, 0, 0, count_};
         int order[4];
         for (int k = 0; k < nextCount_[square]; ++k) {
             const int next = next_[square][k];
             if (visited_[next]) continue;
+            // A key taken out of its order ends every road through it.
+            if (keyRank_[next] >= 0 && keyRank_[next] != nextRank_) continue;
             if (isEnd_[next]) {
                 if (remainingCount_ > 0) continue;
                 order[frame.count] = -1;  // finishing comes first
@@ -524,6 +607,10 @@ private:
     std::vector<int> nextCount_, linkCount_;
     std::vector<int> endNeighbours_;
     std::vector<int> required_, requiredIndex_;
+    // The place of a key in the order it must be taken, -1 for any square outside the order.
+    std::vector<int> keyRank_;
+    std::vector<int> order_;      // the keys in their order
+    std::vector<int> orderTail_;  // see PrepareDistances
     std::vector<int> colour_;
     int endParity_ = -1;
     std::vector<int> distanceToEnd_;
@@ -534,6 +621,7 @@ private:
 
     // The road being searched.
     std::vector<bool> visited_;
+    int nextRank_ = 0;  // ordered keys on the road so far
     uint32_t remainingMask_ = 0;
     int remainingCount_ = 0;
     ExploredPositions explored_;
@@ -542,11 +630,13 @@ private:
     std::vector<int> queue_, seenDistance_;
     std::vector<uint32_t> seenStamp_, pathStamp_, blockOnPath_;
     uint32_t stamp_ = 0;
-    std::vector<int> discovery_, low_, parent_, cursor_, dfsStack_, preorder_, block_;
+    std::vector<int> discovery_, low_, parent_, cursor_, dfsStack_, preorder_, block_, blockRank_;
     uint64_t stateHash_ = 0;
 
-    // Results of the last run.
+    // Results of the last run. A count keeps the first kKeptRoads roads it counted.
+    static constexpr int kKeptRoads = 16;
     std::vector<int> road_;
+    std::vector<std::vector<int>> roads_;
     int64_t nodes_ = 0;
     int64_t count_ = 0;
     bool reachedMax_ = false;
@@ -583,23 +673,57 @@ RoadSearch ShortestWith(Search& search, const Grid& grid, int64_t nodeCap) {
 
 }  // namespace
 
-Solver::Solver(const Grid& grid, int64_t nodeCap) : grid_(grid), nodeCap_(nodeCap) {}
+Solver::Solver(const Grid& grid, int64_t nodeCap, SearchRules rules)
+    : grid_(grid), nodeCap_(nodeCap), rules_(std::move(rules)) {}
 
 RoadSearch Solver::FindRoad() const {
-    Search search(grid_, -1, -1);
+    Search search(grid_, -1, -1, rules_);
     return FindWith(search, nodeCap_);
 }
 
 RoadSearch Solver::ShortestRoad() const {
-    Search search(grid_, -1, -1);
+    Search search(grid_, -1, -1, rules_);
     return ShortestWith(search, grid_, nodeCap_);
 }
 
 RoadCount Solver::CountRoads(int64_t maxRoads) const {
-    if (maxRoads <= 0) return RoadCount{0, true, false, 0};
-    Search search(grid_, -1, -1);
+    if (maxRoads <= 0) return RoadCount{0, true, false, 0, {}};
+    Search search(grid_, -1, -1, rules_);
     search.Run(Mode::Count, nodeCap_, kUnreachable, maxRoads);
-    return RoadCount{search.Count(), search.ReachedMax(), search.CapHit(), search.Nodes()};
+    return RoadCount{search.Count(), search.ReachedMax(), search.CapHit(), search.Nodes(), {}};
+}
+
+namespace {
+
+RoadCount CountWithin(Search& search, int steps, int64_t maxRoads, int64_t nodeBudget) {
+    if (maxRoads <= 0) return RoadCount{0, true, false, 0, {}};
+    search.Run(Mode::CountWithin, std::max<int64_t>(nodeBudget, 0), steps, maxRoads);
+    return RoadCount{search.Count(), search.ReachedMax(), search.CapHit(), search.Nodes(),
+                     search.Roads()};
+}
+
+}  // namespace
+
+RoadCount Solver::CountRoadsWithin(int steps, int64_t maxRoads) const {
+    Search search(grid_, -1, -1, rules_);
+    return CountWithin(search, steps, maxRoads, nodeCap_);
+}
+
+// The count runs on the search that found the length, so it starts from everything the
+// deepening learnt about positions that cannot finish in time.
+ShortestRoads Solver::CountShortestRoads(int64_t maxRoads) const {
+    Search search(grid_, -1, -1, rules_);
+    const RoadSearch shortest = ShortestWith(search, grid_, nodeCap_);
+    ShortestRoads out;
+    out.nodes = shortest.nodes;
+    out.capHit = shortest.capHit;
+    if (!shortest.found) return out;
+    out.found = true;
+    out.steps = static_cast<int>(shortest.road.size()) - 1;
+    out.count = CountWithin(search, out.steps, maxRoads, nodeCap_ - shortest.nodes);
+    out.nodes += out.count.nodes;
+    out.capHit = out.capHit || out.count.capHit;
+    return out;
 }
 
 namespace {
@@ -607,25 +731,31 @@ namespace {
 // The search for roads through one square: a required square, or the one end a road must
 // finish on. Empty for a square no road can pass (off the board, or a start that is not the
 // road's start).
-std::optional<Search> SearchThrough(const Grid& grid, int square) {
+std::optional<Search> SearchThrough(const Grid& grid, int square, const SearchRules& rules) {
     if (square < 0 || square >= grid.Size()) return std::nullopt;
     const Kind kind = grid.cells[square];
     const bool isStart = kind == Kind::Start && grid.FindAll(Kind::Start).back() == square;
     if (kind == Kind::Start && !isStart) return std::nullopt;
     return std::optional<Search>(std::in_place, grid, kind == Kind::End || isStart ? -1 : square,
-                                 kind == Kind::End ? square : -1);
+                                 kind == Kind::End ? square : -1, rules);
 }
 
 }  // namespace
 
 RoadSearch Solver::FindRoadThrough(int square) const {
-    std::optional<Search> search = SearchThrough(grid_, square);
+    std::optional<Search> search = SearchThrough(grid_, square, rules_);
     if (!search) return {};
     return FindWith(*search, nodeCap_);
 }
 
+RoadCount Solver::CountRoadsWithinThrough(int square, int steps, int64_t maxRoads) const {
+    std::optional<Search> search = SearchThrough(grid_, square, rules_);
+    if (!search) return {};
+    return CountWithin(*search, steps, maxRoads, nodeCap_);
+}
+
 RoadSearch Solver::ShortestRoadThrough(int square) const {
-    std::optional<Search> search = SearchThrough(grid_, square);
+    std::optional<Search> search = SearchThrough(grid_, square, rules_);
     if (!search) return {};
     return ShortestWith(*search, grid_, nodeCap_);
 }

@@ -126,6 +126,14 @@ int Build(const fs::path& dir, uint64_t seed, int threads) {
         std::cerr << kProgram << ": " << file << ": no board kept every rule within the budget\n";
     }
     if (!build.failures.empty()) return 1;
+    // The rules between levels are the build's to keep too: nothing is written that check
+    // would refuse.
+    const std::vector<puzzle::PackProblem> packProblems = puzzle::CheckPackRules(layout, build.measures);
+    for (const puzzle::PackProblem& p : packProblems) {
+        std::cerr << kProgram << ": " << p.folder << ": " << p.problem.rule << ": "
+                  << p.problem.detail << "\n";
+    }
+    if (!packProblems.empty()) return 1;
     // Old files first, so a level that moved leaves no stray copy behind.
     for (const std::string& stray : StrayFiles(dir, layout)) fs::remove(dir / stray);
     for (size_t i = 0; i < layout.size(); ++i) {
@@ -141,14 +149,14 @@ int Build(const fs::path& dir, uint64_t seed, int threads) {
     return 0;
 }
 
-int Check(const fs::path& dir, int walks, int threads) {
+int Check(const fs::path& dir, int threads) {
     std::optional<puzzle::Palette> palette = LoadPalette(dir);
     if (!palette) return 1;
     const std::vector<puzzle::LevelSpec> layout = puzzle::PackLayout();
     const int total = static_cast<int>(layout.size());
     std::vector<std::vector<puzzle::Problem>> problems(layout.size());
     std::vector<std::optional<puzzle::Grid>> grids(layout.size());
-    std::vector<double> rates(layout.size(), 0);
+    std::vector<puzzle::LevelMeasures> measures(layout.size());
     std::atomic<int> next{0}, done{0};
     auto worker = [&] {
         for (int i; (i = next.fetch_add(1)) < total;) {
@@ -160,7 +168,7 @@ int Check(const fs::path& dir, int walks, int threads) {
                 if (!level.grid) {
                     problems[i].push_back({"image", level.error});
                 } else {
-                    problems[i] = puzzle::CheckLevel(layout[i], *level.grid, walks, &rates[i]);
+                    problems[i] = puzzle::CheckLevel(layout[i], *level.grid, &measures[i]);
                     grids[i] = std::move(level.grid);
                 }
             }
@@ -184,7 +192,8 @@ int Check(const fs::path& dir, int walks, int threads) {
         auto [it, fresh] = seen.emplace(puzzle::RepeatKey(*grids[i]), i);
         if (!fresh) {
             problems[i].push_back(
-                {"repeat", "the same puzzle as " + layout[it->second].file + " (mirrors count)"});
+                {"repeat", "the same puzzle as " + layout[it->second].file +
+                                   " (mirrors and start and end swapped count)"});
         }
     }
     int count = 0;
@@ -199,17 +208,46 @@ int Check(const fs::path& dir, int walks, int threads) {
         ++count;
         std::cout << (dir / stray).string() << ": stray: no pack level has this name\n";
     }
-    for (const puzzle::Problem& p : puzzle::CheckDifficultyGrows(layout, rates)) {
+    for (const puzzle::PackProblem& p : puzzle::CheckPackRules(layout, measures)) {
         ++count;
-        std::cout << (dir / "campaign").string() << ": " << p.rule << ": " << p.detail << "\n";
+        std::cout << (dir / p.folder).string() << ": " << p.problem.rule << ": "
+                  << p.problem.detail << "\n";
     }
     if (count > 0) {
         std::cout << count << " problems in " << total << " levels\n";
         return 1;
     }
-    std::cout << "checked " << total << " levels with " << walks
-              << " walks each: every rule holds\n";
+    std::cout << "checked " << total << " levels: every rule holds\n";
     return 0;
+}
+
+// What the level asks of a player: the solver's measures.
+void PrintMeasures(const puzzle::Grid& grid) {
+    const puzzle::LevelMeasures m = puzzle::MeasureLevel(grid);
+    if (!m.solved) {
+        std::cout << "measures: " << (m.capHit ? "the solver reached its cap" : "no winning road")
+                  << "\n";
+        return;
+    }
+    std::cout << "detour: " << m.detour << " (shortest road " << m.shortest << " steps, "
+              << m.relaxedShortest << " with every rule square made open ground)\n";
+    std::cout << "shortest roads: " << (m.shortestRoads >= puzzle::kMeasureRoadCap ? "at least " : "")
+              << m.shortestRoads << "\n";
+    std::string idle;
+    for (int square : m.idleSquares) {
+        idle += (idle.empty() ? "" : " ") + std::to_string(grid.X(square)) + "," +
+                std::to_string(grid.Y(square));
+    }
+    std::cout << "rule squares that matter: " << m.Mattering() << " of " << m.ruleSquares.size()
+              << (idle.empty() ? "" : " (idle: " + idle + ")") << "\n";
+    std::cout << "key order: "
+              << (m.keys < 2 ? "one order (fewer than two keys)"
+                             : m.keyOrderMatters ? "matters (some order fails)"
+                             : m.keyOrderCapHit  ? "not proved within the solver's cap"
+                                                 : "any order wins")
+              << "\n";
+    std::cout << "difficulty: " << m.difficulty << " (detour + rule squares that matter)"
+              << (m.capHit ? ", solver cap reached: not proved" : "") << "\n";
 }
 
 int Describe(const fs::path& file, const fs::path& dir, int walks) {
@@ -221,14 +259,14 @@ int Describe(const fs::path& file, const fs::path& dir, int walks) {
         return 1;
     }
     std::cout << file.string() << ": " << puzzle::DescribeBoard(*level.grid, walks);
+    PrintMeasures(*level.grid);
     // A shipped level also says how it stands against its pack's rules.
     const std::string name = fs::weakly_canonical(file).generic_string();
     for (const puzzle::LevelSpec& plan : puzzle::PackLayout()) {
         if (!name.ends_with("/" + plan.file)) continue;
-        char band[64];
-        std::snprintf(band, sizeof band, "%.2f%% to %.2f%%", plan.band.low, plan.band.high);
-        std::cout << "pack level " << plan.file << ", band " << band << "\n";
-        const std::vector<puzzle::Problem> problems = puzzle::CheckLevel(plan, *level.grid, walks);
+        std::cout << "pack level " << plan.file << ", difficulty band " << plan.difficulty.low
+                  << " to " << plan.difficulty.high << "\n";
+        const std::vector<puzzle::Problem> problems = puzzle::CheckLevel(plan, *level.grid);
         if (problems.empty()) std::cout << "pack rules: all hold\n";
         for (const puzzle::Problem& p : problems) std::cout << p.rule << ": " << p.detail << "\n";
         break;
@@ -246,7 +284,8 @@ int main(int argc, char** argv) {
     apps::Flags flags(kProgram,
                       "Level packs: 'build' writes every pack from a seed, 'check' proves the "
                       "packs on disk,\n'describe FILE' prints one level with its shortest road, "
-                      "road count and walker win rate.");
+                      "detour, shortest roads, rule squares that matter, difficulty and walker "
+                      "win rate.");
     flags.Value("--dir", "DIR", "the levels folder (default: the source tree's content/levels)",
                 [&](const std::string& v) {
                     dir = v;
@@ -255,8 +294,7 @@ int main(int argc, char** argv) {
     flags.Value("--seed", "N", "build: the seed of the packs (default 1)",
                 [&](const std::string& v) { return apps::Flags::ToInt(v, seed) && seed >= 0; });
     flags.Value("--walks", "N",
-                "check, describe: walks per level (default 10000; fewer widen each band by its "
-                "sampling error)",
+                "describe: the walker's walks (default 10000); check takes and ignores it",
                 [&](const std::string& v) { return apps::Flags::ToInt(v, walks) && walks >= 1; });
     flags.Value("--threads", "N", "build, check: worker threads (default: the cores, at most 8)",
                 [&](const std::string& v) {
@@ -268,7 +306,7 @@ int main(int argc, char** argv) {
     if (command == "build" && args.size() == 1) {
         return Build(dir, static_cast<uint64_t>(seed), threads);
     }
-    if (command == "check" && args.size() == 1) return Check(dir, walks, threads);
+    if (command == "check" && args.size() == 1) return Check(dir, threads);
     if (command == "describe" && args.size() == 2) return Describe(args[1], dir, walks);
     flags.Fail("unknown command line '" + command + "' (see --help)");
 }

@@ -100,25 +100,34 @@ TEST(PackLayout, TheTutorialAndNewKindsFollowTheirBlocks) {
     EXPECT_GE(PlanFor("campaign/block_03/level_01.png").minKeys, 1);
 }
 
-// A small level every broken board below is held against: 4 x 3, red and green, one key.
+// A small level every broken board below is held against: 5 x 3, red and green, one key.
 LevelSpec SmallSpec() {
     LevelSpec plan;
     plan.file = "test/level.png";
-    plan.width = 4;
+    plan.width = 5;
     plan.height = 3;
     plan.ruleKinds = {Kind::Red, Kind::Green};
     plan.required = {Kind::Red, Kind::Green, Kind::Key};
     plan.minKeys = 1;
     plan.maxKeys = 1;
-    plan.band = WinBand{1, 100};
     return plan;
 }
 
+// The green square keeps the road off the middle row until the key, the red one off the
+// square beside the end: one road of 6 steps, over the top, and both rule squares shape it.
+const std::vector<std::string> kGoodLevel = {
+    "..K..",
+    "SG..E",
+    "...R.",
+};
+
 TEST(CheckLevel, AGoodLevelKeepsEveryRule) {
-    double rate = -1;
-    EXPECT_TRUE(
-        CheckLevel(SmallSpec(), Board({"R..G", "S.KE", "...."}), kMeasureWalks, &rate).empty());
-    EXPECT_GT(rate, 0);
+    LevelMeasures m;
+    const std::vector<Problem> problems = CheckLevel(SmallSpec(), Board(kGoodLevel), &m);
+    EXPECT_TRUE(problems.empty()) << problems.front().rule << ": " << problems.front().detail;
+    EXPECT_EQ(m.shortest, 6);
+    EXPECT_EQ(m.shortestRoads, 1);
+    EXPECT_EQ(m.Mattering(), 2);
 }
 
 TEST(CheckLevel, NamesTheRuleABoardBreaks) {
@@ -126,28 +135,81 @@ TEST(CheckLevel, NamesTheRuleABoardBreaks) {
         const char* what;
         std::vector<std::string> board;
         const char* rule;
+        void (*plan)(LevelSpec&);
     };
+    auto same = [](LevelSpec&) {};
     const Case cases[] = {
-        {"another size", {"R..G.", "S.K.E", "....."}, "size"},
-        {"two starts", {"R..G", "S.KE", "S..."}, "start and end"},
-        {"a kind the block does not use", {"R..G", "S.KE", "W..."}, "kinds"},
-        {"a designer's road square", {"R..G", "S=KE", "...."}, "kinds"},
-        {"a kind the block shows is missing", {"R...", "S.KE", "...."}, "kinds shown"},
-        {"too many keys", {"R..G", "SKKE", "...."}, "keys"},
-        {"no clean road", {"R.RG", "S.RE", "K.R."}, "solvable"},
-        {"a walker that always wins is outside the band", {"RG..", "SKE.", "RG.."}, "win rate"},
-        {"a secret in a level that hides none", {"R..G", "S.KE", "1..."}, "secrets"},
+        {"another size", {"..K...", "SG...E", "...R.."}, "size", same},
+        {"two starts", {"..K..", "SG..E", "S..R."}, "start and end", same},
+        {"a kind the block does not use", {"..K..", "SG..E", "W..R."}, "kinds", same},
+        {"a designer's road square", {"..K..", "SG=.E", "...R."}, "kinds", same},
+        {"a kind the block shows is missing", {"..K..", "S...E", "...R."}, "kinds shown", same},
+        {"too many keys", {"..KK.", "SG..E", "...R."}, "keys", same},
+        {"a key next to the start", {"K....", "SG..E", "...R."}, "keys", same},
+        {"a key next to the end", {"....K", "SG..E", "...R."}, "keys", same},
+        {"no clean road", {"..K..", "SG.RE", "...R."}, "solvable", same},
+        {"a secret in a level that hides none", {"..K..", "SG..E", "1..R."}, "secrets", same},
+        {"a rule square that changes nothing", {"..K..", "SG..E", "R..R."}, "idle rule squares",
+         same},
+        {"no detour where the pack asks two", kGoodLevel, "detour",
+         [](LevelSpec& p) { p.minDetour = 2; }},
+        {"too easy a daily", {"..K..", "SG..E", "...R."}, "detour",
+         [](LevelSpec& p) { p.maxDetour = -1; }},
+        {"two shortest roads where one is allowed", {"..K..", "SG..E", "....."},
+         "shortest roads", [](LevelSpec& p) { p.maxShortestRoads = 1; }},
+        {"outside the difficulty band", kGoodLevel, "difficulty",
+         [](LevelSpec& p) { p.difficulty = DifficultyBand{10, 20}; }},
+        {"a red debut won by ignoring red", kGoodLevel, "teaches",
+         [](LevelSpec& p) { p.teaches = Kind::Red; }},
+        {"a tutorial level in a straight line", kGoodLevel, "straight",
+         [](LevelSpec& p) { p.block = 1; }},
     };
-    LevelSpec plan = SmallSpec();
     for (const Case& c : cases) {
-        if (std::string(c.rule) == "win rate") plan.band = WinBand{1, 99};
+        LevelSpec plan = SmallSpec();
+        c.plan(plan);
         EXPECT_EQ(Rules(CheckLevel(plan, Board(c.board))).count(c.rule), 1u) << c.what;
+        if (c.board == kGoodLevel) {
+            EXPECT_EQ(Rules(CheckLevel(plan, Board(c.board))).size(), 1u) << c.what;
+        }
     }
+}
+
+TEST(CheckLevel, KeysThatCanBeTakenInAnyOrderFailWhereTheOrderMustCount) {
+    LevelSpec plan;
+    plan.width = plan.height = 5;
+    plan.minKeys = 0;
+    plan.maxKeys = 2;
+    plan.keyOrder = true;
+    const std::vector<std::string> field = {
+        ".....", ".....", "..K..", "..K..", "S...E",
+    };
+    EXPECT_EQ(Rules(CheckLevel(plan, Board(field))), std::set<std::string>{"key order"});
+    // The same keys at the far ends of a lane: only one order.
+    const std::vector<std::string> lane = {
+        "GGGGG", ".....", "GGGG.", "....K", "S.K.E",
+    };
+    EXPECT_EQ(Rules(CheckLevel(plan, Board(lane))).count("key order"), 0u);
+}
+
+TEST(CheckLevel, TheDebutOfARuleFailsAPlayerWhoIgnoresIt) {
+    LevelSpec plan = SmallSpec();
+    plan.block = 1;
+    plan.teaches = Kind::Red;
+    plan.ruleKinds = {Kind::Red};
+    plan.required = {Kind::Red};
+    plan.minKeys = plan.maxKeys = 0;
+    plan.height = 4;
+    // The red square forbids the squares above and below it, the ways a player who ignored it
+    // would go: the road must climb to the top row, 8 steps instead of 6.
+    const std::vector<Problem> good = CheckLevel(plan, Board({".....", "....E", "..R..", "S...."}));
+    EXPECT_TRUE(good.empty()) << good.front().rule << ": " << good.front().detail;
+    // Here it only stands in the way, as any square would: ignoring its rule costs nothing.
+    EXPECT_EQ(Rules(CheckLevel(plan, Board({".....", "....E", ".....", "S.R.."}))),
+              std::set<std::string>{"teaches"});
 }
 
 TEST(CheckLevel, ASecretMustLieOnAWinningRoadButOffEveryShortestOne) {
     LevelSpec plan = SmallSpec();
-    plan.width = 5;
     plan.ruleKinds = {Kind::Green};
     plan.required = {};
     plan.minKeys = plan.maxKeys = 0;
@@ -172,40 +234,37 @@ TEST(CheckLevel, ASecretMustLieOnAWinningRoadButOffEveryShortestOne) {
     }
 }
 
-TEST(CheckLevel, FewerWalksWidenTheBandBySamplingErrorOnly) {
-    LevelSpec plan = SmallSpec();
-    const Grid grid = Board({"R..G", "S.KE", "...."});
-    double rate = 0;
-    CheckLevel(plan, grid, kMeasureWalks, &rate);
-    // A band that just misses the measured rate fails with every walk counted...
-    plan.band = WinBand{rate + 0.5, 100};
-    EXPECT_EQ(Rules(CheckLevel(plan, grid)).count("win rate"), 1u);
-    // ...passes with few walks, whose estimate is that much less sure...
-    EXPECT_EQ(Rules(CheckLevel(plan, grid, 500)).count("win rate"), 0u);
-    // ...and a band far off fails however few walks there are.
-    plan.band = WinBand{rate + 30, 100};
-    EXPECT_EQ(Rules(CheckLevel(plan, grid, 500)).count("win rate"), 1u);
-}
-
-TEST(CheckDifficultyGrows, FlagsABlockEasierThanTheOneBefore) {
+TEST(CheckPackRules, FlagsABlockEasierThanTheOneBeforeAndTooFewKeysToOrder) {
     const std::vector<LevelSpec>& layout = Layout();
-    std::vector<double> rates(layout.size(), 0);
-    for (size_t i = 0; i < layout.size(); ++i) rates[i] = 60.0 - layout[i].block * 2;
-    EXPECT_TRUE(CheckDifficultyGrows(layout, rates).empty());
+    std::vector<LevelMeasures> measures(layout.size());
     for (size_t i = 0; i < layout.size(); ++i) {
-        if (layout[i].block == 7) rates[i] = 55;
+        measures[i].detour = 2 + layout[i].block / 2;
+        measures[i].difficulty = 4 * layout[i].block;
+        measures[i].keys = layout[i].maxKeys;
     }
-    const std::vector<Problem> problems = CheckDifficultyGrows(layout, rates);
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].rule, "difficulty");
-    EXPECT_NE(problems[0].detail.find("block 7"), std::string::npos) << problems[0].detail;
+    EXPECT_TRUE(CheckPackRules(layout, measures).empty());
+    for (size_t i = 0; i < layout.size(); ++i) {
+        if (layout[i].block == 7) measures[i].detour = 2;  // block 6's median is 5
+        if (layout[i].block == 12) measures[i].difficulty = 42;  // block 11's is 44
+        if (layout[i].block == 9) measures[i].keys = layout[i].level <= 10 ? 1 : 2;
+    }
+    std::map<std::string, std::string> found;
+    for (const PackProblem& p : CheckPackRules(layout, measures)) {
+        found[p.folder] += p.problem.rule + ";";
+    }
+    EXPECT_EQ(found, (std::map<std::string, std::string>{
+                         {"campaign/block_07", "difficulty;"},
+                         {"campaign/block_09", "key order;"},
+                         {"campaign/block_12", "difficulty;"},
+                     }));
 }
 
-TEST(RepeatKey, MirrorsAndHiddenSecretsAreTheSamePuzzle) {
+TEST(RepeatKey, MirrorsSwapsAndHiddenSecretsAreTheSamePuzzle) {
     const Grid board = Board({"R..G", "S.KE", "...."});
     EXPECT_EQ(RepeatKey(board), RepeatKey(Board({"G..R", "EK.S", "...."})));
     EXPECT_EQ(RepeatKey(board), RepeatKey(Board({"....", "S.KE", "R..G"})));
     EXPECT_EQ(RepeatKey(board), RepeatKey(Board({"R..G", "S.KE", "..3."})));
+    EXPECT_EQ(RepeatKey(board), RepeatKey(Board({"R..G", "E.KS", "...."}))) << "start and end swapped";
     EXPECT_NE(RepeatKey(board), RepeatKey(Board({"R..G", "SK.E", "...."})));
     EXPECT_NE(RepeatKey(board), RepeatKey(Board({"R...", "S.KE", "...G"})));
 }
@@ -228,14 +287,13 @@ TEST(BuildLevel, MakesTheSameLevelFromTheSameSeedAndKeepsEveryRule) {
 }
 
 TEST(BuildPacks, ReplacesRepeatsAndDoesNotDependOnTheThreads) {
-    // Six levels on a tiny open board, where repeats are all but certain at the first try.
+    // Six levels on a small open board, where repeats are all but certain at the first try.
     std::vector<LevelSpec> layout;
     for (int i = 0; i < 6; ++i) {
         LevelSpec plan;
-        plan.file = "tiny/" + std::to_string(i) + ".png";
-        plan.width = 3;
-        plan.height = 3;
-        plan.band = WinBand{1, 100};
+        plan.file = "small/" + std::to_string(i) + ".png";
+        plan.width = 4;
+        plan.height = 4;
         plan.tuning.minDistance = 0.3;
         layout.push_back(plan);
     }
@@ -251,6 +309,15 @@ TEST(BuildPacks, ReplacesRepeatsAndDoesNotDependOnTheThreads) {
     });
     EXPECT_GT(calls, 0);
     for (size_t i = 0; i < layout.size(); ++i) EXPECT_EQ(one.levels[i].cells, four.levels[i].cells);
+
+    // More levels than a 2 x 2 board has puzzles: the build gives up on the rest, and ends.
+    layout.resize(3);
+    for (LevelSpec& plan : layout) {
+        plan.width = plan.height = 2;
+        plan.tuning.detourAim = 0;
+    }
+    const PackBuild tiny = BuildPacks(layout, 3, 2);
+    EXPECT_EQ(tiny.failures.size(), 2u);
 }
 
 TEST(BoardText, DrawsTheBoardAndDescribesItsRoads) {

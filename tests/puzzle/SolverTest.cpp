@@ -1,6 +1,7 @@
 // The exact solver, checked against enumerating every road on small boards.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "TestBoards.h"
@@ -136,6 +137,126 @@ TEST(Solver, ShortestRoadsAgreeWithEnumerationOnMediumBoards) {
         deepened += any.road.size() > fewest;
     }
     EXPECT_GT(deepened, 10);
+}
+
+// Every road from the start to an end over squares the given rules leave free, keys or not.
+std::vector<std::vector<int>> EnumerateFinishedRoads(const Grid& grid, const SearchRules& rules) {
+    std::vector<bool> isBad(static_cast<size_t>(grid.Size()), false);
+    for (int i = 0; i < grid.Size(); ++i) {
+        const Kind kind = grid.cells[i];
+        if ((kind == Kind::Red && rules.obeyRed) || (kind == Kind::Green && rules.obeyGreen) ||
+            (kind == Kind::Water && rules.obeyWater)) {
+            for (int f : SquaresForbiddenBy(grid, i)) isBad[f] = true;
+        }
+    }
+    std::vector<std::vector<int>> out;
+    std::vector<int> road = {grid.FindAll(Kind::Start).back()};
+    std::vector<bool> on(static_cast<size_t>(grid.Size()), false);
+    on[road[0]] = true;
+    auto extend = [&](auto&& self) -> void {
+        for (std::optional<int> next : grid.Adjacent(road.back())) {
+            if (!next || on[*next] || !IsEnterable(grid.cells[*next]) || isBad[*next]) continue;
+            road.push_back(*next);
+            if (grid.cells[*next] == Kind::End) {
+                out.push_back(road);
+            } else {
+                on[*next] = true;
+                self(self);
+                on[*next] = false;
+            }
+            road.pop_back();
+        }
+    };
+    extend(extend);
+    return out;
+}
+
+std::vector<int> KeysInOrder(const Grid& grid, const std::vector<int>& road) {
+    std::vector<int> keys;
+    for (int s : road) {
+        if (grid.cells[s] == Kind::Key) keys.push_back(s);
+    }
+    return keys;
+}
+
+TEST(Solver, CountsOfShortAndShortestRoadsAgreeWithEnumeration) {
+    Rng layout(123);
+    int several = 0;
+    for (int board = 0; board < 300; ++board) {
+        const Grid grid = fixtures::RandomBoard(3 + board % 3, 4, board % 3, layout, 12);
+        SCOPED_TRACE(::testing::Message() << "board " << board);
+        const Enumeration all = EnumerateWins(grid);
+        const Solver solver(grid);
+        const ShortestRoads shortest = solver.CountShortestRoads(1000);
+        ASSERT_FALSE(shortest.capHit);
+        ASSERT_EQ(shortest.found, !all.wins.empty());
+        if (all.wins.empty()) continue;
+        std::map<int, int64_t> byLength;
+        for (const auto& road : all.wins) ++byLength[static_cast<int>(road.size()) - 1];
+        EXPECT_EQ(shortest.steps, byLength.begin()->first);
+        EXPECT_EQ(shortest.count.count, byLength.begin()->second);
+        several += shortest.count.count > 1;
+        for (const auto& road : shortest.count.roads) {
+            EXPECT_EQ(JudgeRoad(grid, ForbiddenSquares(grid), road), RoadVerdict::Win);
+            EXPECT_EQ(static_cast<int>(road.size()) - 1, shortest.steps);
+        }
+        // Roads within a few steps more than the shortest, and a maximum that stops the count.
+        const int within = shortest.steps + 2;
+        int64_t expected = 0;
+        for (auto [steps, n] : byLength) expected += steps <= within ? n : 0;
+        EXPECT_EQ(solver.CountRoadsWithin(within, 1000).count, expected);
+        const RoadCount two = solver.CountRoadsWithin(within, 2);
+        EXPECT_EQ(two.count, std::min<int64_t>(expected, 2));
+        EXPECT_EQ(two.reachedMax, expected >= 2);
+        EXPECT_EQ(solver.CountRoadsWithin(shortest.steps - 1, 10).count, 0);
+    }
+    EXPECT_GT(several, 30);
+}
+
+TEST(Solver, IgnoredRulesAndKeyOrdersAgreeWithEnumeration) {
+    Rng layout(9);
+    int orderFails = 0, ignoringShortens = 0;
+    for (int board = 0; board < 250; ++board) {
+        const Grid grid = fixtures::RandomBoard(4, 3 + board % 2, 1 + board % 3, layout, 6);
+        SCOPED_TRACE(::testing::Message() << "board " << board);
+        const RoadSearch plain = Solver(grid).ShortestRoad();
+        for (int ignore = 0; ignore < 5; ++ignore) {
+            SearchRules rules;
+            rules.obeyRed = ignore != 0;
+            rules.obeyGreen = ignore != 1;
+            rules.obeyWater = ignore != 2;
+            rules.needKeys = ignore != 3;
+            size_t fewest = SIZE_MAX;
+            for (const auto& road : EnumerateFinishedRoads(grid, rules)) {
+                if (!rules.needKeys || CollectsAllKeys(grid, road)) {
+                    fewest = std::min(fewest, road.size());
+                }
+            }
+            const RoadSearch shortest = Solver(grid, Solver::kDefaultNodeCap, rules).ShortestRoad();
+            ASSERT_EQ(shortest.found, fewest != SIZE_MAX) << "ignoring " << ignore;
+            if (shortest.found) {
+                EXPECT_EQ(shortest.road.size(), fewest) << "ignoring " << ignore;
+                ignoringShortens += plain.found && fewest < plain.road.size();
+            }
+        }
+        // Each order of the keys: a road exists exactly when an enumerated one takes them so.
+        std::vector<int> order = grid.FindAll(Kind::Key);
+        const auto roads = EnumerateFinishedRoads(grid, SearchRules{});
+        do {
+            bool exists = false;
+            for (const auto& road : roads) exists = exists || KeysInOrder(grid, road) == order;
+            SearchRules rules;
+            rules.keyOrder = order;
+            const RoadSearch found = Solver(grid, Solver::kDefaultNodeCap, rules).FindRoad();
+            ASSERT_EQ(found.found, exists);
+            if (found.found) {
+                EXPECT_EQ(KeysInOrder(grid, found.road), order);
+            }
+            orderFails += !exists;
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
+    EXPECT_GT(orderFails, 50);
+    EXPECT_GT(ignoringShortens, 20);
 }
 
 TEST(Solver, ShortestRoadTakesTheDetourThatTheKeysForce) {

@@ -27,6 +27,9 @@ template <class... Fns>
 struct Overloaded : Fns... {
     using Fns::operator()...;
 };
+// Spelled out for compilers without deduction for aggregates (the fuzz build's clang).
+template <class... Fns>
+Overloaded(Fns...) -> Overloaded<Fns...>;
 
 bool IsList(const RecordField& field) {
     return std::holds_alternative<IntListMember>(field.member) ||

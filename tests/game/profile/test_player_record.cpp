@@ -21,6 +21,9 @@ template <class... Fns>
 struct Overloaded : Fns... {
     using Fns::operator()...;
 };
+// Spelled out for compilers without deduction for aggregates (the fuzz build's clang).
+template <class... Fns>
+Overloaded(Fns...) -> Overloaded<Fns...>;
 
 // The reset record with one field changed, to a value of the shape the game keeps (so the
 // string's checks take it): a number of its own, true, or a 1 in the last entry of a list.

@@ -341,7 +341,8 @@ int GameDataControl::GetThemesOwned() const {
 }
 
 std::vector<int> GameDataControl::GetFullSecretsUnlocked() const {
-    std::vector<int> out(20, 0);
+    std::vector<int> out(
+        std::size_t(RecordFieldOf(&PlayerRecord::blockSecretsUnlocked).length.entries), 0);
     for (size_t i = 0; i < blockSecretsUnlocked.size() && i < out.size(); ++i) {
         out[i] = FlowerComplete(blockSecretsUnlocked[i]);
     }

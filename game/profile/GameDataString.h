@@ -55,11 +55,11 @@ bool ParsedStringToBool(std::string_view field);  // true only for "1"
 std::string WriteGameDataString(const GameDataValues& values);
 
 // Reads a string only when every part of it is sound: 53 fields each followed by "x", whole
-// numbers that fit the game's integers, digit lists with exactly the entries the game indexes
-// (21 blocks; results lists of 10, 10, 10, 10 and then 20; 20 secret lists; 20 extra results;
-// 20 themes with exactly one equipped), then nothing or the marker, a name of 1 to 20 letters,
-// digits or "_ - .", the marker and the themes. Anything else gives nullopt and, in *error,
-// the first field that is out of shape, by number, and why.
+// numbers that fit the game's integers, digit lists with exactly the entries the player
+// record's table gives (21 blocks; results lists of 10, 10, 10, 10 and then 20; 20 secret
+// lists; 20 extra results; 20 themes with exactly one equipped), then nothing or the marker, a
+// name of 1 to 20 letters, digits or "_ - .", the marker and the themes. Anything else gives
+// nullopt and, in *error, the first field that is out of shape, by number, and why.
 std::optional<GameDataValues> ReadGameDataString(std::string_view text, std::string* error);
 
 // The fields of a string split at "x", up to the user-name marker, for comparisons.

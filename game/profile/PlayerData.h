@@ -1,4 +1,5 @@
-// The saved player record and its save-file bytes: one MS-NRBF PlayerData object.
+// The player record: its fields and the one table that describes them, the saved record
+// PlayerData, and its save-file bytes (one MS-NRBF PlayerData object).
 #pragma once
 
 #include <cstddef>
@@ -23,8 +24,9 @@ struct NrbfListShape {
 // The player record's 14 fields, declared here and nowhere else: the saved record PlayerData
 // and the live owner GameDataControl both derive from it, so copying one into the other is
 // one assignment. Every consumer that goes field by field (the save file, the reset values,
-// the list-length mending and checks, the game-data string's lengths, the driver dump) walks
-// kPlayerRecordFields below; a new field is a line here and a row there.
+// the list-length mending and checks, the driver dump, the game-data string's list lengths and
+// the install of a downloaded string) walks kPlayerRecordFields below; a new field is a line
+// here and a row there, and the build refuses a field without its row.
 struct PlayerRecord {
     int coinsEarned = 0;
     int coinsSpent = 0;
@@ -205,8 +207,7 @@ struct PlayerData : PlayerRecord {
     // a reset record is built, so Initial() writes exactly what the .NET writer wrote.
     std::map<std::string, NrbfListShape> listShapes;
 
-    // The reset record: 1 followed by 20 zeros of open blocks, results lists of 10 (blocks
-    // 1-4) and 20 (blocks 5-21) zeros, 20 secret lists of 8 zeros, themes 2 then 19 zeros.
+    // The reset record, as kPlayerRecordFields gives it.
     static PlayerData Initial();
     static std::vector<int> InitialThemes();
 
@@ -225,18 +226,17 @@ std::string ToNrbf(const PlayerData& data);
 std::optional<PlayerData> FromNrbf(std::string_view bytes, std::string* error,
                                    std::vector<std::string>* mended = nullptr);
 
-// Brings every list to the length the game indexes, keeping every entry that has a place: a
-// short list is filled up with the reset record's values (zeros, but for block 1 open and theme
-// 0 equipped when those lists are empty), entries past the end are cut. A .NET writer lets
-// lists grow and shrink freely, so such a record is readable, just not what the game indexes.
-// Returns one line per list changed, naming it, its old length and what was cut.
+// Brings every list to the length the game indexes (kPlayerRecordFields), keeping every entry that
+// has a place: a short list is filled up with the reset record's values (zeros, but for block 1
+// open and theme 0 equipped when those lists are empty), entries past the end are cut. A .NET
+// writer lets lists grow and shrink freely, so such a record is readable, just not what the game
+// indexes. Returns one line per list changed, naming it, its old length and what was cut.
 std::vector<std::string> MendListLengths(PlayerData& data);
 
 // Upgrades a record read from a file without themes: themes become InitialThemes().
 void AddCosmeticData(PlayerData& record);
 
-// Every list has the length the game indexes: 21 blocks, 21 result lists of 10, 10, 10, 10 and
-// then 20 entries, 20 secret lists of 8, 10 daily results, 5 + 5 daily indexes, 20 extra
-// results and (when present) 20 themes. A record that fails would send the menus and the board
-// past the end of a list; it names the first list that is off.
+// Every list has the length the game indexes (kPlayerRecordFields; themes only when present).
+// A record that fails would send the menus and the board past the end of a list; it names the
+// first list that is off.
 bool CheckListLengths(const PlayerData& data, std::string* error);

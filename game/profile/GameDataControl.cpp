@@ -148,40 +148,15 @@ fs::path GameDataControl::SaveFilePath() {
 
 PlayerData GameDataControl::ToPlayerData() const {
     PlayerData d;
-    d.coinsEarned = coinsEarned;
-    d.coinsSpent = coinsSpent;
-    d.coinsTotal = coinsTotal;
-    d.blocksUnlocked = blocksUnlocked;
-    d.all_level_results = all_level_results;
-    d.blockSecretsUnlocked = blockSecretsUnlocked;
-    d.hardUnlocked = hardUnlocked;
-    d.extraBlock1Unlocked = extraBlock1Unlocked;
-    d.daily_level_results = daily_level_results;
-    d.daily_easyLevel_Indexes = daily_easyLevel_Indexes;
-    d.daily_hardLevel_Indexes = daily_hardLevel_Indexes;
-    d.extra_level_block_1_results = extra_level_block_1_results;
-    d.profile_puzzlesSolved = profile_puzzlesSolved;
-    d.themes = themes;
+    static_cast<PlayerRecord&>(d) = *this;
     d.hasThemes = true;
     d.listShapes = listShapes;
     return d;
 }
 
 void GameDataControl::InstallPlayerData(const PlayerData& d) {
-    coinsEarned = d.coinsEarned;
-    coinsSpent = d.coinsSpent;
-    coinsTotal = d.coinsTotal;
-    blocksUnlocked = d.blocksUnlocked;
-    all_level_results = d.all_level_results;
-    blockSecretsUnlocked = d.blockSecretsUnlocked;
-    hardUnlocked = d.hardUnlocked;
-    extraBlock1Unlocked = d.extraBlock1Unlocked;
-    daily_level_results = d.daily_level_results;
-    daily_easyLevel_Indexes = d.daily_easyLevel_Indexes;
-    daily_hardLevel_Indexes = d.daily_hardLevel_Indexes;
-    extra_level_block_1_results = d.extra_level_block_1_results;
-    profile_puzzlesSolved = d.profile_puzzlesSolved;
-    themes = d.hasThemes ? d.themes : PlayerData::InitialThemes();
+    static_cast<PlayerRecord&>(*this) = d;
+    if (!d.hasThemes) themes = PlayerData::InitialThemes();
     listShapes = d.listShapes;
 }
 
@@ -366,7 +341,8 @@ int GameDataControl::GetThemesOwned() const {
 }
 
 std::vector<int> GameDataControl::GetFullSecretsUnlocked() const {
-    std::vector<int> out(20, 0);
+    std::vector<int> out(
+        std::size_t(RecordFieldOf(&PlayerRecord::blockSecretsUnlocked).length.entries), 0);
     for (size_t i = 0; i < blockSecretsUnlocked.size() && i < out.size(); ++i) {
         out[i] = FlowerComplete(blockSecretsUnlocked[i]);
     }

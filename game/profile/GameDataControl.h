@@ -12,24 +12,12 @@
 #include "engine/core/Engine.h"
 #include "game/profile/PlayerData.h"
 
-class GameDataControl : public engine::Behaviour {
+// The 14 fields of the player record (coinsEarned ... themes) are PlayerRecord's, in the
+// save file's order; other Parts read and change them in place through gdControl.
+class GameDataControl : public engine::Behaviour, public PlayerRecord {
 public:
     static GameDataControl* gdControl;
 
-    int coinsEarned = 0;
-    int coinsSpent = 0;
-    int coinsTotal = 0;
-    std::vector<int> blocksUnlocked;
-    std::vector<std::vector<int>> all_level_results;
-    std::vector<std::vector<int>> blockSecretsUnlocked;
-    bool hardUnlocked = false;
-    bool extraBlock1Unlocked = false;
-    std::vector<int> daily_level_results;
-    std::vector<int> daily_easyLevel_Indexes;
-    std::vector<int> daily_hardLevel_Indexes;
-    std::vector<int> extra_level_block_1_results;
-    int profile_puzzlesSolved = 0;
-    std::vector<int> themes;
     bool resetLoaded = false;
     // How each list lay in the file it was loaded from; a record loaded and saved unchanged
     // then writes the same bytes it was read from.

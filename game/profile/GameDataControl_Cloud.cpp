@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <nlohmann/json.hpp>
+#include <variant>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
@@ -45,6 +46,11 @@ long long FieldNumber(const std::vector<std::string>& fields, int index) {
     return std::stoll(f);
 }
 
+// The themes travel after the user name, so a string without the name leaves them alone.
+bool IsThemes(const RecordField& field) {
+    return field.member == RecordMember(&PlayerRecord::themes);
+}
+
 // The controller's client once a login has given it a session, else nullptr and the reason.
 BackendClient* LoggedInBackend(std::string* why) {
     PlayFabControler* pfc = PlayFabControler::PFC;
@@ -79,23 +85,14 @@ std::string GameDataControl::GetUserName() {
 
 std::string GameDataControl::MakeLocalGameDataString() const {
     GameDataValues v;
-    v.coinsEarned = coinsEarned;
-    v.coinsSpent = coinsSpent;
-    v.coinsTotal = coinsTotal;
-    v.profile_puzzlesSolved = profile_puzzlesSolved;
+    static_cast<PlayerRecord&>(v) = *this;  // the writer takes the fields the string carries
     const PlayTimerMechanics* timer = PlayTimerMechanics::instance;
     v.timePlayed =
         WholeSeconds(timer ? timer->currentTimePlayed : PlayerPrefs::GetFloat(kTimePlayedKey, 0));
     v.mainMenuTutorial = Flag(kMainMenuTutorialKey);
     v.firstTutorialComplete = Flag(kFirstTutorialKey);
-    v.blocksUnlocked = blocksUnlocked;
-    v.all_level_results = all_level_results;
-    v.blockSecretsUnlocked = blockSecretsUnlocked;
-    v.extraBlock1Unlocked = extraBlock1Unlocked;
-    v.extra_level_block_1_results = extra_level_block_1_results;
     v.hasUserName = true;
     v.userName = GetUserName();
-    v.themes = themes;
     return WriteGameDataString(v);
 }
 
@@ -112,24 +109,18 @@ bool GameDataControl::LoadStringIntoGameData(const std::string& gameData) {
                         "; the local data stays as it is");
         return false;
     }
-    coinsEarned = v->coinsEarned;
-    coinsSpent = v->coinsSpent;
-    coinsTotal = v->coinsTotal;
-    profile_puzzlesSolved = v->profile_puzzlesSolved;
+    for (const RecordField& field : kPlayerRecordFields) {
+        if (field.localOnly || (IsThemes(field) && !v->hasUserName)) continue;
+        CopyRecordField(field, *this, *v);
+    }
     if (PlayTimerMechanics* timer = PlayTimerMechanics::instance) {
         timer->UpdateTimer(static_cast<float>(v->timePlayed));
     } else {
         PlayerPrefs::SetFloat(kTimePlayedKey, static_cast<float>(v->timePlayed));
     }
     SetTutorialAndAds(v->mainMenuTutorial, v->firstTutorialComplete);
-    blocksUnlocked = v->blocksUnlocked;
-    all_level_results = v->all_level_results;
-    blockSecretsUnlocked = v->blockSecretsUnlocked;
-    extraBlock1Unlocked = v->extraBlock1Unlocked;
-    extra_level_block_1_results = v->extra_level_block_1_results;
     if (v->hasUserName) {
         if (v->userName != kNoUserName) PlayerPrefs::SetString(kUserNameKey, v->userName);
-        themes = v->themes;
         if (ThemeManager* tm = ThemeManager::TM) tm->GetActiveThemeFromGameData();
     }
     SavePlayerData();

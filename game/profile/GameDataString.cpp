@@ -5,14 +5,21 @@
 #include <climits>
 #include <cstddef>
 
+#include "game/profile/PlayerData.h"
+
 namespace {
 
-constexpr int kBlocks = 21;
-constexpr int kSecretLists = 20;
-constexpr int kExtraLevels = 20;
-constexpr int kThemes = 20;
+// The lengths the string's lists must have are the player record's.
+constexpr RecordListLength kBlocksLength = RecordFieldOf(&PlayerRecord::blocksUnlocked).length;
+constexpr RecordListLength kResultsLength = RecordFieldOf(&PlayerRecord::all_level_results).length;
+constexpr RecordListLength kSecretsLength =
+    RecordFieldOf(&PlayerRecord::blockSecretsUnlocked).length;
+constexpr int kExtraLevels =
+    RecordFieldOf(&PlayerRecord::extra_level_block_1_results).length.entries;
+constexpr int kThemes = RecordFieldOf(&PlayerRecord::themes).length.entries;
+// A secret list: the found flags of secrets 1-4, then the level each was found in.
 constexpr int kSecretFlags = 4;
-constexpr int kSecretLevels = 4;
+constexpr int kSecretLevels = kSecretsLength.innerEntries - kSecretFlags;
 constexpr std::size_t kMaxNumberDigits = 10;
 constexpr std::size_t kMaxNameLength = 20;
 
@@ -21,16 +28,14 @@ constexpr std::size_t kMaxNameLength = 20;
 constexpr int kTutorialField = 8;
 constexpr int kBlocksField = 9;
 constexpr int kFirstResultsField = 10;
-constexpr int kFirstSecretsField = 31;
-constexpr int kExtraUnlockedField = 51;
-constexpr int kExtraResultsField = 52;
+constexpr int kFirstSecretsField = kFirstResultsField + kResultsLength.entries;
+constexpr int kExtraUnlockedField = kFirstSecretsField + kSecretsLength.entries;
+constexpr int kExtraResultsField = kExtraUnlockedField + 1;
+static_assert(kExtraResultsField + 1 == kGameDataFieldCount,
+              "the string's fields follow the record's list lengths");
 
 std::string Field(int number) {
     return "field " + std::to_string(number);
-}
-
-int LevelsInBlock(int blockIndex) {
-    return blockIndex < 4 ? 10 : 20;
 }
 
 std::string Join(const std::vector<std::string>& fields) {
@@ -243,18 +248,19 @@ std::optional<GameDataValues> ReadGameDataString(std::string_view text, std::str
     d.mainMenuTutorial = tutorial[0] - '0';
     d.firstTutorialComplete = tutorial[1] - '0';
 
-    if (!r.DigitList(Field(kBlocksField), f[kBlocksField], kBlocks, '2', d.blocksUnlocked))
+    if (!r.DigitList(Field(kBlocksField), f[kBlocksField],
+                     static_cast<std::size_t>(kBlocksLength.entries), '2', d.blocksUnlocked))
         return std::nullopt;
-    d.all_level_results.resize(kBlocks);
-    for (int b = 0; b < kBlocks; ++b) {
+    d.all_level_results.resize(kResultsLength.entries);
+    for (int b = 0; b < kResultsLength.entries; ++b) {
         const int field = kFirstResultsField + b;
         if (!r.DigitList(Field(field), f[static_cast<std::size_t>(field)],
-                         static_cast<std::size_t>(LevelsInBlock(b)), '2',
+                         static_cast<std::size_t>(kResultsLength.InnerEntries(std::size_t(b))), '2',
                          d.all_level_results[static_cast<std::size_t>(b)]))
             return std::nullopt;
     }
-    d.blockSecretsUnlocked.resize(kSecretLists);
-    for (int s = 0; s < kSecretLists; ++s) {
+    d.blockSecretsUnlocked.resize(kSecretsLength.entries);
+    for (int s = 0; s < kSecretsLength.entries; ++s) {
         const int field = kFirstSecretsField + s;
         if (!r.SecretList(Field(field), f[static_cast<std::size_t>(field)],
                           d.blockSecretsUnlocked[static_cast<std::size_t>(s)]))

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/profile/PlayerData.h"
+
 inline constexpr int kGameDataFieldCount = 53;
 inline constexpr char kGameDataSeparator = 'x';
 inline constexpr const char* kUserNameMarker = "TGusernameTG";
@@ -17,26 +19,18 @@ inline constexpr const char* kNoUserName = "none";
 inline constexpr int kCoinsEarnedField = 0;
 inline constexpr int kTimePlayedField = 7;
 
-// Everything the string carries, already split into the player data's shapes.
-struct GameDataValues {
-    int coinsEarned = 0;
-    int coinsSpent = 0;
-    int coinsTotal = 0;
-    int profile_puzzlesSolved = 0;
+// Everything the string carries, already split into the player data's shapes: the record's
+// fields that are not local only (the others stay at their defaults), and the values that
+// come from the play timer and the preferences.
+struct GameDataValues : PlayerRecord {
     int timePlayed = 0;  // whole seconds
     // Field 8: the preferences "MainMenuTutorial" and "FirstTutorialComplete", 0 or 1 each.
     int mainMenuTutorial = 0;
     int firstTutorialComplete = 0;
-    std::vector<int> blocksUnlocked;
-    std::vector<std::vector<int>> all_level_results;
-    std::vector<std::vector<int>> blockSecretsUnlocked;
-    bool extraBlock1Unlocked = false;
-    std::vector<int> extra_level_block_1_results;
     // Strings written before names and themes existed stop after the last field; reading one
     // leaves the user name and the themes alone.
     bool hasUserName = true;
-    std::string userName = kNoUserName;
-    std::vector<int> themes;
+    std::string userName = kNoUserName;  // the themes come with it
 
     bool operator==(const GameDataValues&) const = default;
 };
@@ -61,11 +55,11 @@ bool ParsedStringToBool(std::string_view field);  // true only for "1"
 std::string WriteGameDataString(const GameDataValues& values);
 
 // Reads a string only when every part of it is sound: 53 fields each followed by "x", whole
-// numbers that fit the game's integers, digit lists with exactly the entries the game indexes
-// (21 blocks; results lists of 10, 10, 10, 10 and then 20; 20 secret lists; 20 extra results;
-// 20 themes with exactly one equipped), then nothing or the marker, a name of 1 to 20 letters,
-// digits or "_ - .", the marker and the themes. Anything else gives nullopt and, in *error,
-// the first field that is out of shape, by number, and why.
+// numbers that fit the game's integers, digit lists with exactly the entries the player
+// record's table gives (21 blocks; results lists of 10, 10, 10, 10 and then 20; 20 secret
+// lists; 20 extra results; 20 themes with exactly one equipped), then nothing or the marker, a
+// name of 1 to 20 letters, digits or "_ - .", the marker and the themes. Anything else gives
+// nullopt and, in *error, the first field that is out of shape, by number, and why.
 std::optional<GameDataValues> ReadGameDataString(std::string_view text, std::string* error);
 
 // The fields of a string split at "x", up to the user-name marker, for comparisons.

@@ -11,17 +11,6 @@
 
 namespace {
 
-constexpr int kBlockCount = 21;
-constexpr int kSecretBlockCount = 20;
-constexpr int kSecretEntries = 8;
-constexpr int kShortBlocks = 4;  // blocks 1-4 have 10 levels, the others 20
-constexpr int kShortBlockLevels = 10;
-constexpr int kLongBlockLevels = 20;
-constexpr int kDailyResults = 10;
-constexpr int kDailyIndexes = 5;
-constexpr int kExtraLevels = 20;
-constexpr int kThemeCount = 20;
-
 constexpr const char* kLibrary =
     "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 constexpr const char* kCoreLibrary =
@@ -29,99 +18,35 @@ constexpr const char* kCoreLibrary =
 constexpr const char* kListPrefix = "System.Collections.Generic.List`1[[";
 constexpr const char* kClassName = "PlayerData";
 
+using IntMember = int PlayerRecord::*;
+using BoolMember = bool PlayerRecord::*;
+using IntListMember = std::vector<int> PlayerRecord::*;
+using IntListListMember = std::vector<std::vector<int>> PlayerRecord::*;
+
+template <class... Fns>
+struct Overloaded : Fns... {
+    using Fns::operator()...;
+};
+// Spelled out for compilers without deduction for aggregates (the fuzz build's clang).
+template <class... Fns>
+Overloaded(Fns...) -> Overloaded<Fns...>;
+
+bool IsList(const RecordField& field) {
+    return std::holds_alternative<IntListMember>(field.member) ||
+           std::holds_alternative<IntListListMember>(field.member);
+}
+
+// Whether a record holds the field at all: one from before themes has no themes.
+bool Holds(const PlayerData& data, const RecordField& field) {
+    return data.hasThemes || !field.sinceThemes;
+}
+
 std::string IntListClass() {
     return std::string(kListPrefix) + "System.Int32, " + kCoreLibrary + "]]";
 }
 
 std::string IntListListClass() {
     return std::string(kListPrefix) + IntListClass() + ", " + kCoreLibrary + "]]";
-}
-
-enum class FieldKind { kInt, kBool, kIntList, kIntListList };
-
-struct Field {
-    const char* name;
-    FieldKind kind;
-};
-
-// The members in the order the file holds them.
-constexpr Field kFields[] = {
-    {"coinsEarned", FieldKind::kInt},
-    {"coinsSpent", FieldKind::kInt},
-    {"coinsTotal", FieldKind::kInt},
-    {"blocksUnlocked", FieldKind::kIntList},
-    {"all_level_results", FieldKind::kIntListList},
-    {"blockSecretsUnlocked", FieldKind::kIntListList},
-    {"hardUnlocked", FieldKind::kBool},
-    {"extraBlock1Unlocked", FieldKind::kBool},
-    {"daily_level_results", FieldKind::kIntList},
-    {"daily_easyLevel_Indexes", FieldKind::kIntList},
-    {"daily_hardLevel_Indexes", FieldKind::kIntList},
-    {"extra_level_block_1_results", FieldKind::kIntList},
-    {"profile_puzzlesSolved", FieldKind::kInt},
-    {"themes", FieldKind::kIntList},
-};
-constexpr std::size_t kThemesField = 13;
-
-// Field accessors by member position, for const and non-const records alike.
-template <class Record>
-auto IntField(Record& d, std::size_t i) -> decltype(&d.coinsEarned) {
-    switch (i) {
-        case 0:
-            return &d.coinsEarned;
-        case 1:
-            return &d.coinsSpent;
-        case 2:
-            return &d.coinsTotal;
-        case 12:
-            return &d.profile_puzzlesSolved;
-        default:
-            return nullptr;
-    }
-}
-
-template <class Record>
-auto BoolField(Record& d, std::size_t i) -> decltype(&d.hardUnlocked) {
-    switch (i) {
-        case 6:
-            return &d.hardUnlocked;
-        case 7:
-            return &d.extraBlock1Unlocked;
-        default:
-            return nullptr;
-    }
-}
-
-template <class Record>
-auto IntListField(Record& d, std::size_t i) -> decltype(&d.themes) {
-    switch (i) {
-        case 3:
-            return &d.blocksUnlocked;
-        case 8:
-            return &d.daily_level_results;
-        case 9:
-            return &d.daily_easyLevel_Indexes;
-        case 10:
-            return &d.daily_hardLevel_Indexes;
-        case 11:
-            return &d.extra_level_block_1_results;
-        case 13:
-            return &d.themes;
-        default:
-            return nullptr;
-    }
-}
-
-template <class Record>
-auto IntListListField(Record& d, std::size_t i) -> decltype(&d.all_level_results) {
-    switch (i) {
-        case 4:
-            return &d.all_level_results;
-        case 5:
-            return &d.blockSecretsUnlocked;
-        default:
-            return nullptr;
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -234,31 +159,31 @@ nrbf::Graph GraphBuilder::Build() {
     info.name = kClassName;
     info.library = graph_.AddLibrary(kLibrary);
     std::vector<nrbf::Value> values;
-    const PlayerData& d = data_;
-    const std::size_t count = data_.hasThemes ? std::size(kFields) : kThemesField;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Field& field = kFields[i];
+    for (const RecordField& field : kPlayerRecordFields) {
+        if (!Holds(data_, field)) continue;
         info.memberNames.push_back(field.name);
-        switch (field.kind) {
-            case FieldKind::kInt:
-                info.memberTypes.push_back(nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::kInt32));
-                values.push_back(nrbf::Value::Int32(*IntField(d, i)));
-                break;
-            case FieldKind::kBool:
-                info.memberTypes.push_back(
-                    nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::kBoolean));
-                values.push_back(nrbf::Value::Boolean(*BoolField(d, i)));
-                break;
-            case FieldKind::kIntList:
-                info.memberTypes.push_back(nrbf::TypeInfo::SystemClass(IntListClass()));
-                values.push_back(nrbf::Value::Reference(IntList(field.name, *IntListField(d, i))));
-                break;
-            case FieldKind::kIntListList:
-                info.memberTypes.push_back(nrbf::TypeInfo::SystemClass(IntListListClass()));
-                values.push_back(
-                    nrbf::Value::Reference(IntListList(field.name, *IntListListField(d, i))));
-                break;
-        }
+        std::visit(
+            Overloaded{
+                [&](IntMember m) {
+                    info.memberTypes.push_back(
+                        nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::kInt32));
+                    values.push_back(nrbf::Value::Int32(data_.*m));
+                },
+                [&](BoolMember m) {
+                    info.memberTypes.push_back(
+                        nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::kBoolean));
+                    values.push_back(nrbf::Value::Boolean(data_.*m));
+                },
+                [&](IntListMember m) {
+                    info.memberTypes.push_back(nrbf::TypeInfo::SystemClass(IntListClass()));
+                    values.push_back(nrbf::Value::Reference(IntList(field.name, data_.*m)));
+                },
+                [&](IntListListMember m) {
+                    info.memberTypes.push_back(nrbf::TypeInfo::SystemClass(IntListListClass()));
+                    values.push_back(nrbf::Value::Reference(IntListList(field.name, data_.*m)));
+                },
+            },
+            field.member);
     }
     graph_.root = graph_.AddClassObject(graph_.AddClass(std::move(info)), std::move(values));
     return std::move(graph_);
@@ -367,37 +292,39 @@ bool RecordReader::Run() {
     for (std::size_t i = 0; i < info.memberNames.size(); ++i) {
         const std::string& name = info.memberNames[i];
         bool known = false;
-        for (const Field& field : kFields) known = known || name == field.name;
+        for (const RecordField& field : kPlayerRecordFields) known = known || name == field.name;
         if (!known) return Fail("PlayerData has an unknown member " + name);
         for (std::size_t j = 0; j < i; ++j) {
             if (info.memberNames[j] == name) return Fail("PlayerData member " + name + " twice");
         }
     }
-    for (std::size_t i = 0; i < std::size(kFields); ++i) {
-        const Field& field = kFields[i];
+    for (const RecordField& field : kPlayerRecordFields) {
         const nrbf::Value* value = graph_.Member(graph_.root, field.name);
-        if (i == kThemesField && (!value || value->IsNull())) {
+        if (field.sinceThemes && (!value || value->IsNull())) {
             out_.hasThemes = false;  // written before themes existed
-            out_.themes.clear();
+            VisitRecordField(field, out_, [](auto& member) { member = {}; });
             continue;
         }
         if (!value) return Fail(std::string("PlayerData lacks the member ") + field.name);
-        switch (field.kind) {
-            case FieldKind::kInt:
-                if (!value->AsInt32()) return Fail(std::string(field.name) + " is not an Int32");
-                *IntField(out_, i) = *value->AsInt32();
-                break;
-            case FieldKind::kBool:
-                if (!value->AsBoolean()) return Fail(std::string(field.name) + " is not a Boolean");
-                *BoolField(out_, i) = *value->AsBoolean();
-                break;
-            case FieldKind::kIntList:
-                if (!IntList(field.name, *value, *IntListField(out_, i))) return false;
-                break;
-            case FieldKind::kIntListList:
-                if (!IntListList(field.name, *value, *IntListListField(out_, i))) return false;
-                break;
-        }
+        const bool read = std::visit(
+            Overloaded{
+                [&](IntMember m) {
+                    if (!value->AsInt32())
+                        return Fail(std::string(field.name) + " is not an Int32");
+                    out_.*m = *value->AsInt32();
+                    return true;
+                },
+                [&](BoolMember m) {
+                    if (!value->AsBoolean())
+                        return Fail(std::string(field.name) + " is not a Boolean");
+                    out_.*m = *value->AsBoolean();
+                    return true;
+                },
+                [&](IntListMember m) { return IntList(field.name, *value, out_.*m); },
+                [&](IntListListMember m) { return IntListList(field.name, *value, out_.*m); },
+            },
+            field.member);
+        if (!read) return false;
     }
     return true;
 }
@@ -415,39 +342,30 @@ bool CheckLength(const std::string& name, std::size_t actual, int expected, std:
 
 PlayerData PlayerData::Initial() {
     PlayerData d;
-    d.blocksUnlocked.assign(kBlockCount, 0);
-    d.blocksUnlocked[0] = 1;
-    for (int b = 0; b < kBlockCount; ++b) {
-        d.all_level_results.emplace_back(b < kShortBlocks ? kShortBlockLevels : kLongBlockLevels,
-                                         0);
+    for (const RecordField& field : kPlayerRecordFields) {
+        std::visit(Overloaded{
+                       [](IntMember) {},
+                       [](BoolMember) {},
+                       [&](IntListMember m) {
+                           (d.*m).assign(std::size_t(field.length.entries), 0);
+                           if (!(d.*m).empty()) (d.*m)[0] = field.firstEntry;
+                       },
+                       [&](IntListListMember m) {
+                           for (std::size_t i = 0; i < std::size_t(field.length.entries); ++i)
+                               (d.*m).emplace_back(field.length.InnerEntries(i), 0);
+                       },
+                   },
+                   field.member);
     }
-    d.blockSecretsUnlocked.assign(kSecretBlockCount, std::vector<int>(kSecretEntries, 0));
-    d.daily_level_results.assign(kDailyResults, 0);
-    d.daily_easyLevel_Indexes.assign(kDailyIndexes, 0);
-    d.daily_hardLevel_Indexes.assign(kDailyIndexes, 0);
-    d.extra_level_block_1_results.assign(kExtraLevels, 0);
-    d.themes = InitialThemes();
     return d;
 }
 
 std::vector<int> PlayerData::InitialThemes() {
-    std::vector<int> themes(kThemeCount, 0);
-    themes[0] = 2;
-    return themes;
+    return Initial().themes;
 }
 
 bool PlayerData::operator==(const PlayerData& o) const {
-    return coinsEarned == o.coinsEarned && coinsSpent == o.coinsSpent &&
-           coinsTotal == o.coinsTotal && blocksUnlocked == o.blocksUnlocked &&
-           all_level_results == o.all_level_results &&
-           blockSecretsUnlocked == o.blockSecretsUnlocked && hardUnlocked == o.hardUnlocked &&
-           extraBlock1Unlocked == o.extraBlock1Unlocked &&
-           daily_level_results == o.daily_level_results &&
-           daily_easyLevel_Indexes == o.daily_easyLevel_Indexes &&
-           daily_hardLevel_Indexes == o.daily_hardLevel_Indexes &&
-           extra_level_block_1_results == o.extra_level_block_1_results &&
-           profile_puzzlesSolved == o.profile_puzzlesSolved && themes == o.themes &&
-           hasThemes == o.hasThemes;
+    return static_cast<const PlayerRecord&>(*this) == o && hasThemes == o.hasThemes;
 }
 
 std::string ToNrbf(const PlayerData& data) {
@@ -530,17 +448,16 @@ void MendLists(const std::string& name, std::vector<std::vector<int>>& lists,
 std::vector<std::string> MendListLengths(PlayerData& d) {
     const PlayerData reset = PlayerData::Initial();
     std::vector<std::string> out;
-    MendList("blocksUnlocked", d.blocksUnlocked, reset.blocksUnlocked, out);
-    MendLists("all_level_results", d.all_level_results, reset.all_level_results, out);
-    MendLists("blockSecretsUnlocked", d.blockSecretsUnlocked, reset.blockSecretsUnlocked, out);
-    MendList("daily_level_results", d.daily_level_results, reset.daily_level_results, out);
-    MendList("daily_easyLevel_Indexes", d.daily_easyLevel_Indexes, reset.daily_easyLevel_Indexes,
-             out);
-    MendList("daily_hardLevel_Indexes", d.daily_hardLevel_Indexes, reset.daily_hardLevel_Indexes,
-             out);
-    MendList("extra_level_block_1_results", d.extra_level_block_1_results,
-             reset.extra_level_block_1_results, out);
-    if (d.hasThemes) MendList("themes", d.themes, reset.themes, out);
+    for (const RecordField& field : kPlayerRecordFields) {
+        if (!Holds(d, field)) continue;
+        std::visit(Overloaded{
+                       [](IntMember) {},
+                       [](BoolMember) {},
+                       [&](IntListMember m) { MendList(field.name, d.*m, reset.*m, out); },
+                       [&](IntListListMember m) { MendLists(field.name, d.*m, reset.*m, out); },
+                   },
+                   field.member);
+    }
     return out;
 }
 
@@ -551,31 +468,27 @@ void AddCosmeticData(PlayerData& record) {
 }
 
 bool CheckListLengths(const PlayerData& d, std::string* error) {
-    if (!CheckLength("blocksUnlocked", d.blocksUnlocked.size(), kBlockCount, error) ||
-        !CheckLength("all_level_results", d.all_level_results.size(), kBlockCount, error) ||
-        !CheckLength("blockSecretsUnlocked", d.blockSecretsUnlocked.size(), kSecretBlockCount,
-                     error) ||
-        !CheckLength("daily_level_results", d.daily_level_results.size(), kDailyResults, error) ||
-        !CheckLength("daily_easyLevel_Indexes", d.daily_easyLevel_Indexes.size(), kDailyIndexes,
-                     error) ||
-        !CheckLength("daily_hardLevel_Indexes", d.daily_hardLevel_Indexes.size(), kDailyIndexes,
-                     error) ||
-        !CheckLength("extra_level_block_1_results", d.extra_level_block_1_results.size(),
-                     kExtraLevels, error) ||
-        (d.hasThemes && !CheckLength("themes", d.themes.size(), kThemeCount, error))) {
-        return false;
+    // The outer lengths of every list first, then the inner lists, so the error names the
+    // same list whichever way the record is off.
+    for (const RecordField& field : kPlayerRecordFields) {
+        if (!IsList(field) || !Holds(d, field)) continue;
+        const std::size_t size = VisitRecordField(field, d, [](const auto& member) -> std::size_t {
+            if constexpr (requires { member.size(); }) {
+                return member.size();
+            } else {
+                return 0;
+            }
+        });
+        if (!CheckLength(field.name, size, field.length.entries, error)) return false;
     }
-    for (std::size_t b = 0; b < d.all_level_results.size(); ++b) {
-        if (!CheckLength("all_level_results[" + std::to_string(b) + "]",
-                         d.all_level_results[b].size(),
-                         b < kShortBlocks ? kShortBlockLevels : kLongBlockLevels, error)) {
-            return false;
-        }
-    }
-    for (std::size_t b = 0; b < d.blockSecretsUnlocked.size(); ++b) {
-        if (!CheckLength("blockSecretsUnlocked[" + std::to_string(b) + "]",
-                         d.blockSecretsUnlocked[b].size(), kSecretEntries, error)) {
-            return false;
+    for (const RecordField& field : kPlayerRecordFields) {
+        if (!std::holds_alternative<IntListListMember>(field.member)) continue;
+        const auto& lists = d.*std::get<IntListListMember>(field.member);
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            if (!CheckLength(std::string(field.name) + "[" + std::to_string(i) + "]",
+                             lists[i].size(), field.length.InnerEntries(i), error)) {
+                return false;
+            }
         }
     }
     return true;

@@ -14,20 +14,9 @@ ordered_json DumpPlayer() {
     if (!gd) {
         out["player"] = nullptr;
     } else {
-        out["coinsEarned"] = gd->coinsEarned;
-        out["coinsSpent"] = gd->coinsSpent;
-        out["coinsTotal"] = gd->coinsTotal;
-        out["blocksUnlocked"] = gd->blocksUnlocked;
-        out["all_level_results"] = gd->all_level_results;
-        out["blockSecretsUnlocked"] = gd->blockSecretsUnlocked;
-        out["hardUnlocked"] = gd->hardUnlocked;
-        out["extraBlock1Unlocked"] = gd->extraBlock1Unlocked;
-        out["daily_level_results"] = gd->daily_level_results;
-        out["daily_easyLevel_Indexes"] = gd->daily_easyLevel_Indexes;
-        out["daily_hardLevel_Indexes"] = gd->daily_hardLevel_Indexes;
-        out["extra_level_block_1_results"] = gd->extra_level_block_1_results;
-        out["profile_puzzlesSolved"] = gd->profile_puzzlesSolved;
-        out["themes"] = gd->themes;
+        for (const RecordField& field : kPlayerRecordFields) {
+            VisitRecordField(field, *gd, [&](const auto& value) { out[field.name] = value; });
+        }
     }
     const PlayTimerMechanics* timer = PlayTimerMechanics::instance;
     out["currentTimePlayed"] = timer ? ordered_json(timer->currentTimePlayed) : ordered_json();

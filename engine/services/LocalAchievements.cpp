@@ -185,6 +185,7 @@ void LocalAchievements::ShowAchievementsUI() {
     }
     if (!Engine::Exists()) return;
     if (GameObject* old = FindGameObject(kScreenName)) Destroy(old);
+    if (settings_.updateTexts) settings_.updateTexts(settings_);
 
     GameObject* root = GameObject::Create(kScreenName);
     root->AddComponent<Canvas>()->sortingOrder = kScreenSortingOrder;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -39,6 +40,9 @@ public:
         std::string unlockedArt;
         std::string lockedArt;
         std::string closeArt;
+        // Called each time the screen is built, before it reads the texts above and the
+        // achievements' titles and descriptions, so that they can follow the player's language.
+        std::function<void(Settings&)> updateTexts;
     };
 
     // Names on the screen, for the driver's `click` and for tests.

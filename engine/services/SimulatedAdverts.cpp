@@ -171,6 +171,7 @@ int SecondsShown(double seconds) {
 
 void BuildScreen(const StatePtr& state) {
     SimulatedAdverts::State& s = *state;
+    if (s.settings.updateTexts) s.settings.updateTexts(s.settings);
     GameObject* root = GameObject::Create(SimulatedAdverts::kScreenName);
     DontDestroyOnLoad(root);
     auto* canvas = root->AddComponent<Canvas>();

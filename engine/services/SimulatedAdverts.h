@@ -2,6 +2,7 @@
 // countdown and a skip button, standing in for a real rewarded-video network on the desktop.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ public:
         std::string skipButtonArt;
         std::string headline = "Advert";
         std::string skipText = "Skip";
+        // Called each time the advert screen is built, before it reads the texts above, so
+        // that they can follow the player's language.
+        std::function<void(Settings&)> updateTexts;
     };
 
     // Names on the advert screen, for the driver's `click` and for tests.

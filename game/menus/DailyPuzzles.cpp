@@ -2,12 +2,14 @@
 #include "game/menus/DailyPuzzles.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
 #include "engine/ui/EventTrigger.h"
+#include "game/localisation/LocalisedText.h"
 #include "game/menus/ExpandableButton.h"
 #include "game/menus/MenuTexts.h"
 #include "game/menus/MenuWidgets.h"
@@ -203,7 +205,9 @@ void DailyPuzzles::SetDateDisplay() {
         from = dash + 1;
     }
     if (parts.size() != 3 || parts[2].size() < 2) return;
-    label->text = parts[0] + "/" + parts[1] + "/" + parts[2].substr(parts[2].size() - 2);
+    // Written as the player's language writes dates: 12/17/26 in English, 17.12.26 in German.
+    label->text = LocalisedDate(std::atoi(parts[0].c_str()), std::atoi(parts[1].c_str()),
+                                std::atoi(parts[2].c_str()));
 }
 
 void DailyPuzzles::OnButtonClick(int block, int lvl) {

@@ -1,8 +1,8 @@
-// The English texts of the menus' keys, until the localiser binds the labels to its tables.
+// The texts the menus' components write into their labels, looked up in the localisation table.
 #pragma once
 
 #include <string>
 
-// The text a label shows for a key ("campaignMenu_footer", "storeMenu_free", ...). A key the
-// menus do not know comes back as itself, so a missing text shows on screen instead of a blank.
+// The text of a key ("campaignMenu_footer", "storeMenu_free", ...) in the current language,
+// from the same table as every localised label.
 std::string MenuText(const std::string& key);

@@ -2,8 +2,10 @@
 #include "game/profile/PlayfabMenus.h"
 
 #include "game/board/ScreenShake.h"
+#include "game/localisation/LocalisationSystem.h"
 #include "game/profile/PlayFabControler.h"
 #include "game/profile/ProfileButtonCommand.h"
+#include "game/profile/ProfileConfirmation.h"
 #include "game/shell/SoundManager.h"
 
 using namespace engine;
@@ -25,7 +27,29 @@ void StopTaking(const Handle<Button>& button, const Handle<Text>& label) {
     if (label) label->text.clear();
 }
 
+size_t CharacterCount(const std::string& utf8) {
+    size_t n = 0;
+    for (unsigned char c : utf8)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
 }  // namespace
+
+void PlayfabMenus::GetUserEmail(const std::string& text) {
+    if (text != userEmail) Show(emailError, false);
+    userEmail = text;
+}
+
+void PlayfabMenus::GetUserPassword(const std::string& text) {
+    if (CharacterCount(text) >= kMinPasswordCharacters) Show(passwordError, false);
+    userPassword = text;
+}
+
+void PlayfabMenus::GetUserName(const std::string& text) {
+    if (text != username) Show(usernameError, false);
+    username = text;
+}
 
 void PlayfabMenus::CopyFormToController() {
     PlayFabControler* pfc = PlayFabControler::PFC;
@@ -37,12 +61,14 @@ void PlayfabMenus::CopyFormToController() {
 void PlayfabMenus::OnClickSetup() {
     if (!PlayFabControler::PFC) return;
     CopyFormToController();
+    lastAction_ = Action::Setup;
     PlayFabControler::PFC->OnClickSetupAccount();
 }
 
 void PlayfabMenus::OnClickRecover() {
     if (!PlayFabControler::PFC) return;
     CopyFormToController();
+    lastAction_ = Action::Recover;
     PlayFabControler::PFC->OnClickRecoverAccount();
 }
 
@@ -78,4 +104,8 @@ void PlayfabMenus::ShowPasswordError() {
 
 void PlayfabMenus::OnSetupRecoverSuccess() {
     if (profileButtonCommand) profileButtonCommand->Profile_Cancel();
+    if (confirmation && lastAction_ != Action::None)
+        confirmation->Show(LocalisationSystem::GetLocalisedValue(
+            lastAction_ == Action::Setup ? kSetupDoneKey : kRecoverDoneKey));
+    lastAction_ = Action::None;
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 
 class ProfileButtonCommand;
+class ProfileConfirmation;
 class ScreenShake;
 
 class PlayfabMenus : public engine::Behaviour {
@@ -28,11 +29,20 @@ public:
     engine::Handle<ScreenShake> screenShake;  // rests at local 0, 0 inside the menu
     // Closes the profile menu after a set-up or recovery.
     engine::Handle<ProfileButtonCommand> profileButtonCommand;
+    // Tells the player, once the form has closed, that the set-up or recovery went through.
+    engine::Handle<ProfileConfirmation> confirmation;
 
-    // The input fields deliver their text here.
-    void GetUserEmail(const std::string& text) { userEmail = text; }
-    void GetUserPassword(const std::string& text) { userPassword = text; }
-    void GetUserName(const std::string& text) { username = text; }
+    // The shortest password the game server takes, in characters.
+    static constexpr size_t kMinPasswordCharacters = 8;
+    static constexpr const char* kSetupDoneKey = "profileMenu_setupDone";
+    static constexpr const char* kRecoverDoneKey = "profileMenu_recoverDone";
+
+    // The input fields deliver their text here. A marker shown for a field stops showing once
+    // the field has been changed (the password's: once it is long enough), since what it said
+    // was about the text the player has just replaced.
+    void GetUserEmail(const std::string& text);
+    void GetUserPassword(const std::string& text);
+    void GetUserName(const std::string& text);
 
     // Copy the form into the account controller, then set up or recover.
     void OnClickSetup();
@@ -50,5 +60,8 @@ public:
     void OnSetupRecoverSuccess();
 
 private:
+    enum class Action { None, Setup, Recover };
+
     void CopyFormToController();
+    Action lastAction_ = Action::None;
 };

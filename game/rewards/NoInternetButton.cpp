@@ -17,7 +17,11 @@ Routine NoInternetButton::CheckInternet() {
     if (Reachability::InternetReachable()) co_return;
     auto* image = GetComponent<UIImage>();
     if (image) {
+        // A button may draw nothing of its own over a picture behind it; the disconnected
+        // picture is shown whole and in its own proportions all the same.
         image->sprite = dcImage;
+        image->color = Color::white();
+        image->preserveAspect = true;
         image->raycastTarget = false;
     }
     if (Text* label = text.get()) label->text.clear();

@@ -3,6 +3,7 @@
 // settings and instances of the simulated advert network and the local achievements.
 #include "game/scenes/HelpInterface.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/Application.h"
@@ -16,6 +17,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/board/CreateBoard.h"
+#include "game/localisation/LocalisationSystem.h"
+#include "game/localisation/LocalisedText.h"
 #include "game/menus/PurchaseDailyBlock.h"
 #include "game/profile/AchievementsCommand.h"
 #include "game/profile/CloudGameServices.h"
@@ -46,7 +49,10 @@ namespace {
 // them straight up to (-215, 1800).
 constexpr Vector2 kHintGroupPlace{400, -820}, kHelpGroupPlace{-60, -820};
 constexpr Vector2 kButtonInGroup{-215, 0};
-constexpr Vector2 kHintButtonSize{400, 148}, kHintLabelPlace{70, 0}, kHintLabelSize{200, 100};
+constexpr Vector2 kHintButtonSize{400, 148}, kHintLabelPlace{70, 16}, kHintLabelSize{200, 76};
+// What a hint costs, under the word: the coin price, or "Free".
+constexpr Vector2 kHintPricePlace{70, -40}, kHintPriceSize{200, 48};
+constexpr int kHintPriceFontSize = 36;
 constexpr Vector2 kRoundButtonSize{150, 150}, kIconSize{96, 96};
 
 constexpr Vector2 kMenuSize{960, 1320};
@@ -183,6 +189,8 @@ Hint_AdManager* BuildHintButton(CreateBoard& board, GameObject& canvas, CoinTota
     hint->hint_offline = Art("ui/button/hint_offline", kHintButtonSize);
     hint->offlineHintPrice = kOfflineHintPrice;
     hint->bank = bank;
+    hint->priceText = Label(*o, kHintPriceLabel, "", kHintPriceFontSize, Color::white(),
+                            kHintPriceSize, kHintPricePlace);
     board.hintButton = o;
     return hint;
 }
@@ -225,6 +233,16 @@ Hard_AdManager* AttachHardBlockAdverts(GameObject& hardCard) {
         adverts->hardFooterButton =
             MakeButton(*footer, kHardFooterVideoButton, kFooterVideoSize, kFooterVideoPlace,
                        Art("ui/button/buy_ad", kFooterVideoSize));
+    // Both buttons play a video, which needs the internet: offline they show themselves
+    // disconnected, and the "Free" they would promise is taken off.
+    auto labelNamed = [](GameObject* in, const char* name) -> Text* {
+        GameObject* o = in ? in->FindDescendant(name) : nullptr;
+        return o ? o->GetComponent<Text>() : nullptr;
+    };
+    if (Button* b = adverts->hardButton.get())
+        AddNoInternetState(*b, labelNamed(price, "PriceText"), nullptr);
+    if (Button* b = adverts->hardFooterButton.get())
+        AddNoInternetState(*b, labelNamed(footer, "UnlockText"), nullptr);
     return adverts;
 }
 
@@ -253,8 +271,10 @@ AchievementsCommand* BuildAchievementsButton(GameObject& parent, Vector2 at) {
 
 NoInternetButton* AddNoInternetState(Button& button, Text* label, GameObject* extraStuff) {
     auto* state = button.gameObject()->AddComponent<NoInternetButton>();
-    state->dcImage =
-        Art("ui/icon/no_internet", RectTransform::Of(*button.gameObject())->sizeDelta());
+    // The picture is square, as large as the button's shorter side.
+    const Vector2 size = RectTransform::Of(*button.gameObject())->sizeDelta();
+    const float side = std::min(size.x, size.y);
+    state->dcImage = Art("ui/icon/no_internet", {side, side});
     state->text = label;
     state->extraStuff = extraStuff;
     return state;
@@ -278,8 +298,10 @@ SimulatedAdverts::Settings AdvertNetworkSettings() {
     s.skipAfterSeconds = 5;
     s.backdropArt = "ui/splash/background";
     s.skipButtonArt = "ui/button/grey";
-    s.headline = "Advert";
-    s.skipText = "Skip";
+    s.updateTexts = [](SimulatedAdverts::Settings& texts) {
+        texts.headline = LocalisationSystem::GetLocalisedValue("adverts_headline");
+        texts.skipText = LocalisationSystem::GetLocalisedValue("adverts_skip");
+    };
     return s;
 }
 
@@ -295,7 +317,18 @@ std::vector<AchievementDefinition> FlowerAchievements() {
 LocalAchievements::Settings AchievementsSettings() {
     LocalAchievements::Settings s;
     s.achievements = FlowerAchievements();
-    s.title = "Achievements";
+    s.updateTexts = [](LocalAchievements::Settings& texts) {
+        texts.title = LocalisationSystem::GetLocalisedValue("achievements_title");
+        texts.unlockedText = LocalisationSystem::GetLocalisedValue("achievements_unlocked");
+        texts.lockedText = LocalisationSystem::GetLocalisedValue("achievements_locked");
+        for (size_t i = 0; i < texts.achievements.size(); ++i) {
+            const int n = static_cast<int>(i) + 1;
+            texts.achievements[i].title =
+                LocalisedFormat("achievements_flowerTitle", std::to_string(n));
+            texts.achievements[i].description =
+                LocalisedFormat("achievements_flowerText", std::to_string(n + 1));
+        }
+    };
     s.panelArt = "ui/panel/popup";
     s.unlockedArt = "ui/icon/trophy";
     s.lockedArt = "ui/icon/lock";

@@ -37,6 +37,7 @@ inline constexpr const char* kHelpBackButton = "HelpBack_Button";
 inline constexpr const char* kHelpForwardButton = "HelpForward_Button";
 inline constexpr const char* kHintButton = "Hint_Button";
 inline constexpr const char* kHintLabel = "HintLabel";
+inline constexpr const char* kHintPriceLabel = "HintPriceLabel";
 inline constexpr const char* kAutoWinButton = "AutoWin_Button";
 inline constexpr const char* kDebugHintButton = "DebugHint_Button";
 // Page i is "HelpPage_i"; its slideshow is "Slideshow" with pictures "Slide_1" to "Slide_3".

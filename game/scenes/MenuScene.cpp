@@ -25,6 +25,7 @@
 #include "engine/ui/UIImage.h"
 #include "game/board/LevelManager.h"
 #include "game/board/ScreenShake.h"
+#include "game/localisation/TextLocaliserUI.h"
 #include "game/menus/DailyPuzzles.h"
 #include "game/menus/ExpandableButton.h"
 #include "game/menus/FillOutButtons.h"
@@ -114,6 +115,22 @@ public:
     }
 };
 
+// Wakes `shown` the first time the pager arrives on `page`: a notice that slides in, holds and
+// slides away is then seen whole, instead of half-way off its page when the player gets there.
+class ShowOnFirstVisit : public Behaviour {
+public:
+    Handle<ScrollBarFix> pager;
+    int page = ScrollBarFix::kFirstPage;
+    Handle<GameObject> shown;
+
+    void LateUpdate() override {
+        if (!shown) return;
+        if (!pager || pager->positionIndex != page) return;
+        shown->SetActive(true);
+        shown = Handle<GameObject>();
+    }
+};
+
 // ---- block cards ----
 
 struct CardParts {
@@ -126,14 +143,15 @@ struct CardParts {
 };
 
 struct CardPlan {
-    std::string object;  // "Block_9"
-    std::string id;      // "Block9": the prefix of the card's button names
-    std::string title;
+    std::string object;    // "Block_9"
+    std::string id;        // "Block9": the prefix of the card's button names
+    std::string titleKey;  // the card's title in the localisation table
     int levels = 10;
     bool flower = false;
     std::vector<std::string> icons;  // the objectives group's icons after the question mark
     std::string buyName;             // the buy button; empty: no price group
     bool adBlock = false;
+    std::string titleArgument;  // fills the title's "{0}": the block's number
 };
 
 // How tall a card's body is when it shows its footer or its level buttons.
@@ -178,7 +196,8 @@ CardParts BuildCard(GameObject& list, const CardPlan& plan) {
     Button* tap = MakeButton(*header, plan.id + "_Header", {kCardWidth, kCardHeaderHeight}, {}, "");
     tap->targetGraphic->color = kClear;
     OnClick(*tap, expand, &ExpandableButton::OnExpandClick);
-    Label(*header, "TitleText", plan.title, 52, kTextColour, {520, 70}, {-200, 60});
+    Text* title = Label(*header, "TitleText", "", 52, kTextColour, {520, 70}, {-200, 60});
+    LocaliseLabel(*title, plan.titleKey, plan.titleArgument);
     Label(*header, "BlockSizeText", "", 44, kTextColour, {220, 60}, {-360, -40});
 
     GameObject* objectives = Widget(*header, "levelBlock_Objectives", {420, 80}, {-40, -40});
@@ -341,7 +360,8 @@ CampaignParts BuildCampaign(const ListParts& list, ScrollRect* pager, CoinTotal*
         CardPlan plan;
         plan.object = "Block_" + std::to_string(b);
         plan.id = "Block" + std::to_string(b);
-        plan.title = "Block " + std::to_string(b);
+        plan.titleKey = "campaignMenu_block";
+        plan.titleArgument = std::to_string(b);
         plan.levels = LevelManager::LevelsInBlock(0, b);
         plan.flower = true;
         plan.icons = IconNames(UnlockBlocks::kBlockObjectives[static_cast<size_t>(b - 1)]);
@@ -378,32 +398,50 @@ BonusParts BuildBonus(const ListParts& list, ScrollRect* pager, CoinTotal* bank)
     dailies->dateText = Label(*date, "DateText", "", 48, kTextColour, {kCardWidth, 100});
 
     const std::vector<std::string> allRules = {"RedHouse", "BlueHouse", "Water", "Key"};
-    CardPlan easy{"Daily_Easy", "DailyEasy", "Daily Easy", DailyPuzzles::kLevelsPerDailyCard,
-                  false,        allRules,    "",           false};
+    CardPlan easy{"Daily_Easy",
+                  "DailyEasy",
+                  "bonusMenu_dailyEasy",
+                  DailyPuzzles::kLevelsPerDailyCard,
+                  false,
+                  allRules,
+                  "",
+                  false,
+                  ""};
     dailies->dailyPuzzle_BlockButtons.push_back(BuildCard(*list.content, easy).card);
 
     // The hard card opens for the day by a watched video; the advert component that sits on
     // its buy button binds that button.
-    CardPlan hard{"Daily_Hard", "DailyHard", "Daily Hard",       DailyPuzzles::kLevelsPerDailyCard,
-                  false,        allRules,    "DailyHard_Unlock", true};
+    CardPlan hard{"Daily_Hard",
+                  "DailyHard",
+                  "bonusMenu_dailyHard",
+                  DailyPuzzles::kLevelsPerDailyCard,
+                  false,
+                  allRules,
+                  "DailyHard_Unlock",
+                  true,
+                  ""};
     CardParts hardCard = BuildCard(*list.content, hard);
     auto* hardPurchase = hardCard.priceGroup->AddComponent<PurchaseDailyBlock>();
     hardPurchase->priceText = hardCard.priceText;
     dailies->dailyPuzzle_BlockButtons.push_back(hardCard.card);
     help_interface::AttachHardBlockAdverts(*hardCard.card);
 
-    CardPlan extra{"Extra_1", "Extra",  "Extra Puzzles", DailyPuzzles::kExtraLevels,
-                   false,     allRules, "BuyExtra",      false};
+    CardPlan extra{"Extra_1", "Extra",  "bonusMenu_extra", DailyPuzzles::kExtraLevels,
+                   false,     allRules, "BuyExtra",        false,
+                   ""};
     CardParts extraCard = BuildCard(*list.content, extra);
     auto* extraPurchase = extraCard.priceGroup->AddComponent<PurchaseExtraBlock>();
     extraPurchase->priceText = extraCard.priceText;
     OnClick(*extraCard.buyButton, extraPurchase, &PurchaseExtraBlock::OnBlockPriceClick);
     dailies->extras_BlockButtons.push_back(extraCard.card);
 
-    // A notice that slides in once and away again.
+    // A notice that slides in once, on the player's first visit of the page, and away again.
     GameObject* notice = Widget(*list.content, "NoticeRow", {kCardWidth, 90}, {}, kTopEdge);
-    Text* noticeText = Label(*notice, "NoticeText", "New daily puzzles every day!", 40, kTextColour,
-                             {kCardWidth, 90}, {kScreenWidth, 0});
+    Text* noticeText = LocalisedLabel(*notice, "NoticeText", "bonusMenu_notice", 40, kTextColour,
+                                      {kCardWidth, 90}, {kScreenWidth, 0}, false);
+    auto* wake = notice->AddComponent<ShowOnFirstVisit>();
+    wake->pager = dynamic_cast<ScrollBarFix*>(pager);
+    wake->shown = noticeText->gameObject();
     auto* slide = noticeText->gameObject()->AddComponent<SwipeText>();
     slide->textMoveTime = 0.6f;
     slide->holdTimer = 3;
@@ -430,8 +468,8 @@ Prefab RewardFlower(const std::string& art) {
 DailyReward* BuildDailyReward(GameObject& parent, GameObject* alertSign, CoinTotal* bank) {
     GameObject* holder = Widget(parent, "DailyReward", {860, 900}, {0, 0});
     auto* reward = holder->AddComponent<DailyReward>();
-    Label(*holder, "DailyRewardTitle", "Free coins every day", 52, kTextColour, {800, 90},
-          {0, 390});
+    LocalisedLabel(*holder, "DailyRewardTitle", "storeMenu_dailyReward", 52, kTextColour, {800, 90},
+                   {0, 390});
 
     GameObject* bed = Widget(*holder, "FlowerBed", {800, 400}, {0, 150});
     const int rows = (kRewardFlowerSlots + kRewardFlowerColumns - 1) / kRewardFlowerColumns;
@@ -587,7 +625,8 @@ ThemesParts BuildThemesMenu(GameObject& layer, GameObject& topBar, Vector2 butto
     GameObject* panel = Widget(layer, "ThemesMenu", {940, 1380}, closedAt);
     Picture(*panel, "ui/panel", Color{0.97f, 0.95f, 0.88f, 1});
     AnimateDrop(*panel, "ThemesDropDown", openAt, closedAt, 0.3f);
-    Label(*panel, "ThemesTitle", "Themes", 64, kTextColour, {700, 120}, {0, 600});
+    LocalisedLabel(*panel, "ThemesTitle", "themesMenu_title", 64, kTextColour, {700, 120},
+                   {0, 600});
 
     auto* command = themesButton->gameObject()->AddComponent<ThemesButtonCommand>();
     command->themesMenu = panel;
@@ -649,7 +688,8 @@ ThemesParts BuildThemesMenu(GameObject& layer, GameObject& topBar, Vector2 butto
         b->targetGraphic = Picture(*b->gameObject(), theme.sprite_buy.key);
         GameObject* priceLabel = Widget(*b->gameObject(), "PriceLabel", {200, 60}, {0, -100});
         Label(*priceLabel, "PriceText", FormatInt(info.price), 40, kTextColour, {200, 60});
-        Label(*b->gameObject(), "ThemeName", info.name, 32, kTextColour, {260, 50}, {0, 110});
+        LocalisedLabel(*b->gameObject(), "ThemeName", "themesMenu_name_" + info.folder, 32,
+                       kTextColour, {260, 50}, {0, 110});
         auto* swipe = b->gameObject()->AddComponent<SwipeButtonMechanic>();
         swipe->buttonIndex = i;
         swipe->hand = hand;
@@ -749,7 +789,7 @@ void BuildMenuScene() {
         Widget(*view, "TitleBar", {kScreenWidth, kTitleBarHeight}, {0, -kTopBarHeight}, kTopEdge);
     auto* title = titleBar->AddComponent<TitleMechanics>();
     title->titleText =
-        Label(*titleBar, "TitleText", MenuText("menuTitle_campaign"), 64, kTextColour, {700, 120});
+        LocalisedLabel(*titleBar, "TitleText", "menuTitle_campaign", 64, kTextColour, {700, 120});
     Button* leftArrow = MakeButton(*titleBar, "LeftArrow", {110, 110}, {-440, 0}, "ui/arrow_left");
     Button* rightArrow =
         MakeButton(*titleBar, "RightArrow", {110, 110}, {440, 0}, "ui/arrow_right");

@@ -15,6 +15,7 @@
 #include "game/profile/PlayTimerMechanics.h"
 #include "game/profile/PlayfabMenus.h"
 #include "game/profile/ProfileButtonCommand.h"
+#include "game/profile/ProfileConfirmation.h"
 #include "game/profile/ProfileMechanics.h"
 #include "game/profile/ProfileTextField.h"
 #include "game/scenes/UiBlocks.h"
@@ -44,6 +45,7 @@ constexpr const char* kCloseArt = "ui/icon/close";
 constexpr const char* kSetupArt = "ui/button/green";
 constexpr const char* kRecoverArt = "ui/button/blue";
 constexpr const char* kConnectionArt = "ui/icon/no_internet";
+constexpr const char* kConfirmationArt = "ui/panel/dialog";
 
 constexpr int kTitleFontSize = 72;
 constexpr int kBodyFontSize = 40;
@@ -57,11 +59,14 @@ struct FieldParts {
     GameObject* error = nullptr;
 };
 
-FieldParts Field(GameObject& form, const std::string& name, const std::string& hint,
-                 const std::string& errorText, float y, bool masked) {
+// The hint sits just above its box and the error just below it, inside the step between two
+// fields, so a field's error never covers the next field's hint.
+FieldParts Field(GameObject& form, const std::string& name, const std::string& hintKey,
+                 const std::string& errorKey, float y, bool masked) {
     FieldParts parts;
-    Label(form, name + "Hint", hint, kBodyFontSize, kInkColour, {kFieldSize.x, 50},
-          {0, y + kFieldSize.y / 2 + 30});
+    LocalisedLabel(form, name + "Hint", hintKey, kBodyFontSize, kInkColour,
+                   {kFieldSize.x, kFieldHintHeight},
+                   {0, y + kFieldSize.y / 2 + 5 + kFieldHintHeight / 2});
     GameObject* box = Widget(form, name + "Field", kFieldSize, {0, y});
     Picture(*box, "", kFieldColour);
     Text* text = Label(*box, name + "Text", "", kFieldFontSize, kInkColour,
@@ -72,8 +77,9 @@ FieldParts Field(GameObject& form, const std::string& name, const std::string& h
     parts.field->textLabel = text;
     parts.field->masked = masked;
     parts.field->placeholder = "";
-    parts.error = Label(form, name + "Error", errorText, kErrorFontSize, kErrorColour,
-                        {kFieldSize.x, 40}, {0, y - kFieldSize.y / 2 - 25})
+    parts.error = LocalisedLabel(form, name + "Error", errorKey, kErrorFontSize, kErrorColour,
+                                 {kFieldSize.x, kFieldErrorHeight},
+                                 {0, y - kFieldSize.y / 2 - 5 - kFieldErrorHeight / 2})
                       ->gameObject();
     parts.error->SetActive(false);
     return parts;
@@ -86,20 +92,20 @@ void BuildStatistics(GameObject& profilePage, ProfileParts& parts) {
     auto* stats = card->AddComponent<ProfileMechanics>();
     struct Row {
         const char* name;
-        const char* caption;
+        const char* captionKey;
         Handle<Text>* label;
     };
     const Row rows[] = {
-        {"CampaignPercentage", "Campaign", &stats->campaignPercentageText},
-        {"MysteryFlowers", "Mystery flowers", &stats->mysteryFlowersText},
-        {"PuzzlesSolved", "Puzzles solved", &stats->puzzlesSolvedText},
-        {"TotalGold", "Total gold", &stats->totalGoldText},
-        {"TimePlayed", "Time played", &stats->timePlayedText},
+        {"CampaignPercentage", "menuTitle_campaign", &stats->campaignPercentageText},
+        {"MysteryFlowers", "profileStats_flowers", &stats->mysteryFlowersText},
+        {"PuzzlesSolved", "profileStats_puzzles", &stats->puzzlesSolvedText},
+        {"TotalGold", "profileStats_gold", &stats->totalGoldText},
+        {"TimePlayed", "profileStats_time", &stats->timePlayedText},
     };
     float y = kStatisticsSize.y / 2 - 90;
     for (const Row& row : rows) {
-        Text* caption = Label(*card, std::string(row.name) + "Caption", row.caption, kBodyFontSize,
-                              kInkColour, {520, 90}, {-200, y});
+        Text* caption = LocalisedLabel(*card, std::string(row.name) + "Caption", row.captionKey,
+                                       kBodyFontSize, kInkColour, {520, 90}, {-200, y});
         caption->alignment = TextAnchor::MiddleLeft;
         Text* value = Label(*card, std::string(row.name) + "Text", "", kFieldFontSize, kInkColour,
                             {360, 90}, {270, y});
@@ -156,12 +162,11 @@ ProfileParts BuildProfileInterface(GameObject& topBar, GameObject& dropDownLayer
     GameObject* form = FillParent(*menu, "ProfileMenuContent");
     auto* shake = form->AddComponent<ScreenShake>();
 
-    Text* title = Label(*form, "ProfileTitle", "Profile", kTitleFontSize, kInkColour, {760, 120},
-                        {0, kMenuSize.y / 2 - 100});
+    Text* title = LocalisedLabel(*form, "ProfileTitle", "menuTitle_profile", kTitleFontSize,
+                                 kInkColour, {760, 120}, {0, kMenuSize.y / 2 - 100});
     title->gameObject()->AddComponent<CheckForUserNameText>();
-    Text* prompt =
-        Label(*form, "ProfilePrompt", "Make a profile to keep your progress safe on any device.",
-              kBodyFontSize, kInkColour, {760, 110}, {0, kMenuSize.y / 2 - 210});
+    Text* prompt = LocalisedLabel(*form, "ProfilePrompt", "profileMenu_prompt", kBodyFontSize,
+                                  kInkColour, {760, 110}, {0, kMenuSize.y / 2 - 210});
     prompt->gameObject()->AddComponent<CheckForUserName>();
 
     auto* menus = form->AddComponent<PlayfabMenus>();
@@ -169,11 +174,11 @@ ProfileParts BuildProfileInterface(GameObject& topBar, GameObject& dropDownLayer
     menus->profileButtonCommand = command;
 
     FieldParts email =
-        Field(*form, "Email", "E-mail", "Check the e-mail address", kFirstFieldY, false);
-    FieldParts password = Field(*form, "Password", "Password", "At least 8 characters",
-                                kFirstFieldY - kFieldStep, true);
-    FieldParts username = Field(*form, "Username", "User name", "3 to 20 letters, digits, _ - or .",
-                                kFirstFieldY - 2 * kFieldStep, false);
+        Field(*form, "Email", "profileMenu_email", "profileMenu_emailError", kFirstFieldY, false);
+    FieldParts password = Field(*form, "Password", "profileMenu_password",
+                                "profileMenu_passwordError", kFirstFieldY - kFieldStep, true);
+    FieldParts username = Field(*form, "Username", "profileMenu_username",
+                                "profileMenu_usernameError", kFirstFieldY - 2 * kFieldStep, false);
     Handle<PlayfabMenus> formHandle(menus);
     email.field->onEndEdit.AddListener([formHandle](const std::string& text) {
         if (formHandle) formHandle->GetUserEmail(text);
@@ -194,30 +199,44 @@ ProfileParts BuildProfileInterface(GameObject& topBar, GameObject& dropDownLayer
     GameObject* connection = Widget(*form, "ConnectionError", {760, 90}, {0, kActionsY + 130});
     GameObject* connectionIcon = Widget(*connection, "ConnectionIcon", {80, 80}, {-330, 0});
     Picture(*connectionIcon, kConnectionArt, Color::white(), Touches::PassThrough);
-    Label(*connection, "ConnectionText", "No connection to the game server", kErrorFontSize,
-          kErrorColour, {640, 90}, {40, 0});
+    LocalisedLabel(*connection, "ConnectionText", "profileMenu_connectionError", kErrorFontSize,
+                   kErrorColour, {640, 90}, {40, 0});
     connection->SetActive(false);
     menus->connectionError = connection;
 
     Button* setup =
         MakeButton(*form, "SetupAccountButton", kActionSize, {-200, kActionsY}, kSetupArt);
     menus->setupAccountButton = setup;
-    menus->setupText = Label(*setup->gameObject(), "SetupText", "Set up", kActionFontSize,
-                             kButtonLabelColour, kActionSize);
+    menus->setupText = LocalisedLabel(*setup->gameObject(), "SetupText", "profileMenu_setup",
+                                      kActionFontSize, kButtonLabelColour, kActionSize);
     setup->gameObject()->AddComponent<CheckForUserNameButton>();
     OnClick(*setup, menus, &PlayfabMenus::OnClickSetup);
 
     Button* recover =
         MakeButton(*form, "RecoverAccountButton", kActionSize, {200, kActionsY}, kRecoverArt);
     menus->recoverAccountButton = recover;
-    menus->recoverText = Label(*recover->gameObject(), "RecoverText", "Recover", kActionFontSize,
-                               kButtonLabelColour, kActionSize);
+    menus->recoverText =
+        LocalisedLabel(*recover->gameObject(), "RecoverText", "profileMenu_recover",
+                       kActionFontSize, kButtonLabelColour, kActionSize);
     OnClick(*recover, menus, &PlayfabMenus::OnClickRecover);
 
     Button* close = MakeButton(*form, "ProfileCloseButton", {110, 110},
                                {kMenuSize.x / 2 - 75, kMenuSize.y / 2 - 75}, kCloseArt);
     OnClick(*close, command, &ProfileButtonCommand::Profile_Cancel);
     parts.form = menus;
+
+    // The notice of a set-up or recovery that went through: under the top bar, over the page
+    // the closing form uncovers, and letting touches through to it.
+    GameObject* holder =
+        Widget(dropDownLayer, "ProfileConfirmation", kConfirmationSize, kConfirmationAt);
+    GameObject* notice = Widget(*holder, "ProfileConfirmationPanel", kConfirmationSize, {}, false);
+    Picture(*notice, kConfirmationArt, kPanelColour, Touches::PassThrough);
+    auto* confirmation = holder->AddComponent<ProfileConfirmation>();
+    confirmation->panel = notice;
+    confirmation->text = Label(*notice, "ProfileConfirmationText", "", kBodyFontSize, kInkColour,
+                               {kConfirmationSize.x - 60, kConfirmationSize.y - 30});
+    menus->confirmation = confirmation;
+    parts.confirmation = confirmation;
 
     BuildStatistics(profilePage, parts);
     return parts;

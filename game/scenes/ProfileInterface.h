@@ -6,6 +6,7 @@
 
 class PlayfabMenus;
 class ProfileButtonCommand;
+class ProfileConfirmation;
 class ProfileMechanics;
 class ProfileTextField;
 
@@ -18,13 +19,17 @@ inline constexpr engine::Vector2 kMenuOpenAt{0, -120};
 inline constexpr engine::Vector2 kMenuClosedAt{0, 1750};  // above the top of the screen
 inline constexpr float kDropSeconds = 0.3f;
 inline constexpr engine::Vector2 kFieldSize{720, 110};
-inline constexpr float kFirstFieldY = 250;
-inline constexpr float kFieldStep = 190;
+inline constexpr float kFirstFieldY = 300;
+inline constexpr float kFieldStep = 220;
+inline constexpr float kFieldHintHeight = 50;
+inline constexpr float kFieldErrorHeight = 40;
 inline constexpr engine::Vector2 kActionSize{380, 130};
 inline constexpr float kActionsY = -420;
 inline constexpr engine::Vector2 kStatisticsSize{1000, 620};
 inline constexpr float kStatisticsTop = -30;  // below the top of the page's list
 inline constexpr float kStatisticStep = 110;
+inline constexpr engine::Vector2 kConfirmationSize{900, 170};
+inline constexpr engine::Vector2 kConfirmationAt{0, 680};  // just under the top bar
 
 // The account controller ("PlayFabControler") and the play timer the profile reads, kept alive
 // across scene loads; every scene brings them, and a later copy removes itself. The controller
@@ -42,7 +47,8 @@ struct ProfileParts {
     ProfileTextField* emailField = nullptr;
     ProfileTextField* passwordField = nullptr;
     ProfileTextField* usernameField = nullptr;
-    ProfileMechanics* statistics = nullptr;  // on "ProfileStatistics"
+    ProfileMechanics* statistics = nullptr;       // on "ProfileStatistics"
+    ProfileConfirmation* confirmation = nullptr;  // "ProfileConfirmation", shown after success
 };
 
 // Builds the profile button into `topBar` at `buttonAt`, its dimmer ("Profile_BG_Fade") and

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/board/CreateBoard.h"
+#include "game/localisation/LocalisationSystem.h"
 #include "game/profile/GameDataControl.h"
 #include "game/rewards/CoinTotal.h"
 
@@ -54,6 +55,25 @@ void Hint_AdManager::Update() {
         label->raycastTarget = usable;
         label->color = usable ? kUsableLabel : kUnusableLabel;
     }
+    // The picture and the price follow the payment a tap would take now: an advert that has
+    // been shown stops being ready, and a coin payment can leave fewer coins than a hint costs.
+    if (!retired_ && !hintButtonPressed && AdvertPays() != advertShown_) UpdateHintButtonImage();
+    if (Text* price = priceText.get()) {
+        const std::string cost = HintCostText();
+        if (price->text != cost) price->text = cost;
+        price->color = usable ? kUsableLabel : kUnusableLabel;
+    }
+}
+
+bool Hint_AdManager::AdvertPays() const {
+    return Adverts::IsReady(myPlacementId) && Reachability::InternetReachable();
+}
+
+std::string Hint_AdManager::HintCostText() const {
+    if (retired_ || AdvertPays()) return "";
+    GameDataControl* gd = GameDataControl::gdControl;
+    if (gd && gd->coinsTotal >= offlineHintPrice) return FormatInt(offlineHintPrice);
+    return LocalisationSystem::GetLocalisedValue(kFreeKey);
 }
 
 void Hint_AdManager::SetPicture(const Sprite& sprite) {
@@ -62,8 +82,8 @@ void Hint_AdManager::SetPicture(const Sprite& sprite) {
 }
 
 void Hint_AdManager::UpdateHintButtonImage() {
-    const bool advert = Adverts::IsReady(myPlacementId) && Reachability::InternetReachable();
-    SetPicture(advert ? hint_online : hint_offline);
+    advertShown_ = AdvertPays();
+    SetPicture(advertShown_ ? hint_online : hint_offline);
 }
 
 void Hint_AdManager::ShowVideo() {

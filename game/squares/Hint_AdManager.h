@@ -11,7 +11,8 @@
 
 namespace engine {
 class Button;
-}
+class Text;
+}  // namespace engine
 class CreateBoard;
 class CoinTotal;
 
@@ -32,6 +33,10 @@ public:
     int offlineHintPrice = 10;
     // The coin bank display that shows a coin payment.
     engine::Handle<CoinTotal> bank;
+    // Says what the next hint costs: the coin price, "Free" when the player has fewer coins
+    // than that, nothing while an advert pays (the advert picture says so) or once retired.
+    engine::Handle<engine::Text> priceText;
+    static constexpr const char* kFreeKey = "storeMenu_free";
 
     void Awake() override;
     void Start() override;
@@ -41,6 +46,9 @@ public:
     void ShowVideo();
     void UpdateHintButtonImage();
     void SubtractGoldForOfflineHint();
+    // Whether a tap now plays an advert rather than taking coins.
+    bool AdvertPays() const;
+    std::string HintCostText() const;
     void Hint_AdFinished();
     void Hint_AdSkipped();
     void Hint_RemoveListeners();
@@ -60,4 +68,5 @@ private:
     bool clickWired_ = false;
     engine::Event<>::ListenerId clickId_ = 0;
     bool retired_ = false;
+    bool advertShown_ = false;  // which payment the picture shows
 };

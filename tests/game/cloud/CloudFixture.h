@@ -36,6 +36,7 @@
 #include "game/profile/PlayFabControler.h"
 #include "game/profile/PlayTimerMechanics.h"
 #include "game/profile/PlayerData.h"
+#include "game/profile/ProfileConfirmation.h"
 #include "game/profile/ProfileDriver.h"
 #include "game/scenes/CloudDriver.h"
 #include "game/scenes/ProfileInterface.h"
@@ -132,6 +133,7 @@ protected:
         engine::Application::settings().deviceUniqueIdentifier.clear();
         engine::Application::settings().contentPath = TG_CONTENT_DIR;
         LocalisationSystem::Reset();
+        ProfileConfirmation::Reset();
         prefs =
             std::make_unique<engine::PrefsStore>(DeviceFolder(device) / "config" / "prefs.json");
         engine::PlayerPrefs::Use(prefs.get());

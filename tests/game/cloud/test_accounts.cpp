@@ -191,6 +191,12 @@ TEST_F(Accounts, SettingUpKeepsTheAccountAndThePasswordOnlyInTheCredentialStore)
     EXPECT_FALSE(
         Object("ProfileMenu")->GetComponent<engine::Animator>()->GetBool("ProfileDropDown"));
     EXPECT_FALSE(Shown("Profile_Button"));
+    // A notice says it went through, and goes by itself.
+    EXPECT_TRUE(Shown("ProfileConfirmationPanel"));
+    EXPECT_EQ(TextOf("ProfileConfirmationText"),
+              "Profile created! Your progress is safe on any device.");
+    MustRun("step 3");
+    EXPECT_FALSE(Shown("ProfileConfirmationPanel"));
 
     const fs::path credentials = DataFolder() / CredentialStore::kFileName;
     EXPECT_NE(cloudtest::ReadFileOrEmpty(credentials).find("correct horse"), std::string::npos);
@@ -215,6 +221,67 @@ TEST_F(Accounts, SettingUpKeepsTheAccountAndThePasswordOnlyInTheCredentialStore)
     EXPECT_FALSE(Shown("ProfilePrompt"));
     EXPECT_FALSE(ButtonOf("SetupAccountButton")->interactable());
     EXPECT_EQ(TextOf("ProfileTitle"), "Recover profile");
+}
+
+// Every piece of the form stands clear of the others: a field's error under its box never
+// covers the next field's caption.
+TEST_F(Accounts, TheFormsCaptionsBoxesAndErrorsDoNotOverlap) {
+    Boot();
+    LoadHolder();
+    const char* parts[] = {"EmailHint",     "EmailField",      "EmailError",        "PasswordHint",
+                           "PasswordField", "PasswordError",   "UsernameHint",      "UsernameField",
+                           "UsernameError", "ConnectionError", "SetupAccountButton"};
+    std::vector<engine::Rect> rects;
+    for (const char* name : parts) {
+        ASSERT_NE(Object(name), nullptr) << name;
+        rects.push_back(Object(name)->GetComponent<engine::RectTransform>()->WorldRect());
+    }
+    for (size_t i = 0; i + 1 < rects.size(); ++i) {
+        const engine::Rect& upper = rects[i];
+        const engine::Rect& lower = rects[i + 1];
+        EXPECT_GE(upper.yMin(), lower.yMax()) << parts[i] << " reaches down over " << parts[i + 1];
+    }
+}
+
+// A marker speaks of the text that was refused: it goes once the player has changed that field,
+// the password's once the new password is long enough; the other fields' markers stay.
+TEST_F(Accounts, AFieldsMarkerGoesOnceTheFieldIsPutRight) {
+    Boot();
+    LoadHolder();
+    SetUpAccount("rosa", "short", "R!");
+    ASSERT_EQ(Markers(), "UEP");
+    MustRun("form rosa \"shorter\" R!");
+    EXPECT_EQ(Markers(), "UEP") << "seven characters are still too few; the others unchanged";
+    MustRun("form rosa \"long enough\" R!");
+    EXPECT_EQ(Markers(), "UE");
+    MustRun("form rosa@example.com \"long enough\" R!");
+    EXPECT_EQ(Markers(), "U");
+    MustRun("form rosa@example.com \"long enough\" Rosa_1");
+    EXPECT_EQ(Markers(), "");
+    SetUpAccount("rosa@example.com", "short", "Rosa_1");
+    ASSERT_EQ(Markers(), "P");
+    MustRun("form rosa@example.com \"\u00e9t\u00e9 d\u00e9\" Rosa_1");
+    EXPECT_EQ(Markers(), "P") << "six characters, though more than eight bytes";
+    MustRun("form rosa@example.com \"\u00e9t\u00e9 d\u00e9j\u00e0\" Rosa_1");
+    EXPECT_EQ(Markers(), "") << "eight characters";
+}
+
+// The form in another language: its captions, errors and buttons, and the notice after a set-up.
+TEST_F(Accounts, TheFormSpeaksThePlayersLanguage) {
+    Boot();
+    LocalisationSystem::SetLocalisedLanguage("Spanish");
+    LoadHolder();
+    EXPECT_EQ(TextOf("EmailHint"), "Correo electrónico");
+    EXPECT_EQ(TextOf("UsernameHint"), "Nombre de usuario");
+    EXPECT_EQ(TextOf("SetupText"), "Crear");
+    EXPECT_EQ(TextOf("RecoverText"), "Recuperar");
+    EXPECT_EQ(TextOf("TimePlayedCaption"), "Tiempo jugado");
+    SetUpAccount("rosa@example.com", "short", "Rosa_1");
+    ASSERT_EQ(Markers(), "P");
+    EXPECT_EQ(TextOf("PasswordError"), "Al menos 8 caracteres");
+    SetUpAccount("rosa@example.com", "correct horse", "Rosa_1");
+    EXPECT_EQ(TextOf("ProfileConfirmationText"),
+              "¡Perfil creado! Tu progreso está a salvo en cualquier dispositivo.");
 }
 
 struct FieldCase {
@@ -334,6 +401,10 @@ TEST_F(Accounts, RecoveringOnASecondDeviceMovesItToTheAccountAndInstallsItsData)
     EXPECT_EQ(Owner().coinsEarned, 900);
     EXPECT_EQ(Owner().all_level_results[0][0], 1);
     EXPECT_EQ(holderBuilds, 1);  // the install reloaded the scene
+    // The reloaded scene still says the recovery went through.
+    MustRun("step 0.5");
+    EXPECT_TRUE(Shown("ProfileConfirmationPanel"));
+    EXPECT_EQ(TextOf("ProfileConfirmationText"), "Profile recovered! Welcome back.");
     // This device now belongs to the account.
     EXPECT_EQ(LoginDevice(DeviceId()).playerId, account);
 

@@ -122,6 +122,45 @@ TEST_F(HintButton, TheSecondHintShowsEveryCrossAndRetiresTheButtonForGood) {
     EXPECT_EQ(Hint().hintCounter, 2);
 }
 
+// Under the word "Hint" the button says what the next hint takes: its coin price, "Free" when
+// the player has fewer coins than that, nothing while an advert pays (its picture says so), and
+// nothing once the button has retired.
+TEST_F(HintButton, TheButtonSaysWhatTheNextHintCosts) {
+    auto price = [this] {
+        return Find(help_interface::kHintPriceLabel)->GetComponent<Text>()->text;
+    };
+    online = false;
+    GameDataControl& gd = Data();
+    PlayLevel(kFourForbidden, 0, 5, 3);
+    gd.coinsTotal = 10;
+    Step(0.05);
+    EXPECT_EQ(price(), "10");
+    ASSERT_TRUE(Click(kHintButton));
+    Step(0.05);
+    EXPECT_EQ(gd.coinsTotal, 0);
+    EXPECT_EQ(price(), "Free") << "the next hint costs nothing";
+
+    online = true;
+    Run("ad ready video");
+    Step(0.05);
+    EXPECT_EQ(HintPicture().sprite, Hint().hint_online);
+    EXPECT_EQ(price(), "");
+    online = false;  // the connection goes: the coins pay again, and the picture says so
+    Step(0.05);
+    EXPECT_EQ(HintPicture().sprite, Hint().hint_offline);
+    EXPECT_EQ(price(), "Free");
+
+    ASSERT_TRUE(Click(kHintButton));
+    Step(0.05);
+    ASSERT_TRUE(Hint().retired());
+    EXPECT_EQ(price(), "");
+
+    PlayerPrefs::SetString("Language", "German");  // applied as the next board's scene loads
+    PlayLevel(kFourForbidden, 0, 5, 3);
+    Step(0.05);
+    EXPECT_EQ(price(), "Gratis");
+}
+
 TEST_F(HintButton, AnotherButtonsAdvertNeitherGivesAHintNorCountsAsOne) {
     online = true;
     PlayLevel(kFourForbidden, 0, 5, 3);

@@ -1,5 +1,6 @@
-// The desktop's stand-ins on their own: the local achievements with their file and screen, the
-// browser link that opens only https pages, and a button's disconnected state.
+// The desktop's stand-ins on their own: the local achievements with their file and screen (in
+// the player's language, as the advert screen is), the browser link that opens only https pages,
+// and a button's disconnected state.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,16 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/net/Reachability.h"
 #include "engine/services/DesktopBrowser.h"
 #include "engine/services/LocalAchievements.h"
+#include "engine/services/SimulatedAdverts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "game/localisation/LocalisationSystem.h"
 #include "game/rewards/NoInternetButton.h"
 #include "game/scenes/HelpInterface.h"
 
@@ -37,9 +41,12 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         file = dir / "achievements.json";
+        Application::settings().contentPath = TG_CONTENT_DIR;
+        LocalisationSystem::Reset();
         Debug::ClearCaptured();
     }
     void TearDown() override {
+        LocalisationSystem::Reset();
         DesktopBrowser::SetLauncher(nullptr);
         Reachability::SetProbe(nullptr);
         fs::remove_all(dir);
@@ -127,6 +134,48 @@ TEST_F(LocalServices, TheScreenListsEveryFlowerWithItsStateAndClosesItself) {
     ASSERT_TRUE(Button::ClickByName(LocalAchievements::kCloseButtonName));
     Frames(1);
     EXPECT_EQ(FindGameObject(LocalAchievements::kScreenName), nullptr);
+}
+
+std::string TextOf(const std::string& object) {
+    GameObject* o = FindGameObject(object, true);
+    Text* t = o ? o->GetComponent<Text>() : nullptr;
+    return t ? t->text : "<none>";
+}
+
+TEST_F(LocalServices, TheStandInScreensSpeakThePlayersLanguageWhenTheyOpen) {
+    auto service = Service();
+    SignIn(*service);
+    service->Unlock("Flower2Completed");
+    LocalisationSystem::SetLocalisedLanguage("German");
+    service->ShowAchievementsUI();
+    EXPECT_EQ(TextOf("AchievementsTitle"), "Erfolge");
+    EXPECT_EQ(RowState("tollgrove.flower.02"), "Freigeschaltet");
+    EXPECT_EQ(RowState("tollgrove.flower.03"), "Gesperrt");
+    GameObject* row =
+        FindGameObject(LocalAchievements::kRowPrefix + std::string("tollgrove.flower.02"));
+    ASSERT_NE(row, nullptr);
+    auto rowText = [row](const char* name) {
+        return row->transform().Find(name)->gameObject()->GetComponent<Text>()->text;
+    };
+    EXPECT_EQ(rowText("AchievementTitle"), "Blume 2");
+    EXPECT_EQ(rowText("AchievementDescription"), "Alle vier Geheimnisse von Block 3");
+
+    // The next opening follows a language chosen meanwhile.
+    LocalisationSystem::SetLocalisedLanguage("Japan");
+    service->ShowAchievementsUI();
+    Frames(1);
+    EXPECT_EQ(TextOf("AchievementsTitle"), "実績");
+
+    Reachability::SetProbe([] { return true; });
+    SimulatedAdverts adverts(help_interface::AdvertNetworkSettings());
+    adverts.Initialize("game", false);
+    Frames(1);
+    adverts.LoadNow("video");
+    LocalisationSystem::SetLocalisedLanguage("French");
+    adverts.Show("video");
+    Frames(1);
+    EXPECT_EQ(TextOf("AdvertHeadline"), "Publicité");
+    EXPECT_EQ(TextOf("AdvertSkipText"), "Passer");
 }
 
 TEST_F(LocalServices, OnlyHttpsPagesReachTheBrowserAndAlwaysAsOneArgument) {

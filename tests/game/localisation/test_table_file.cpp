@@ -17,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/localisation/CSVLoader.h"
 #include "game/localisation/LocalisationSystem.h"
+#include "game/localisation/LocalisedText.h"
 #include "game/localisation/TextLocaliserUI.h"
 #include "game/scenes/ShellInterface.h"
 #include "game/shell/GameApp.h"
@@ -103,10 +104,12 @@ std::string ReadFile(const fs::path& file) {
 }
 
 // Keys the game's texts are looked up by, as its source asks for them: a label bound with
-// LocaliseLabel(label, "key") or a text read with GetLocalisedValue("key").
+// LocaliseLabel(label, "key") or a text read with GetLocalisedValue("key"), MenuText("key") or
+// LocalisedFormat("key", ...).
 std::set<std::string> KeysUsedBySource() {
     std::set<std::string> keys;
-    const std::regex use(R"((LocaliseLabel\s*\([^;"]*|GetLocalisedValue\s*\()\s*"([^"]+)\")");
+    const std::regex use(
+        R"((LocaliseLabel\s*\([^;"]*|(?:GetLocalisedValue|MenuText|LocalisedFormat)\s*\()\s*"([^"]+)\")");
     for (const char* folder : {"game", "apps"}) {
         const fs::path root = fs::path(TG_SOURCE_DIR) / folder;
         if (!fs::exists(root)) continue;
@@ -142,6 +145,9 @@ const std::set<std::string>& KeysTheGameNames() {
         "menuTitle_bonus",
         "themesMenu_equip",
         "themesMenu_equipped",
+        "bonusMenu_dateFormat",
+        "profileMenu_setupDone",
+        "profileMenu_recoverDone",
     };
     return keys;
 }
@@ -215,6 +221,8 @@ TEST_F(ShippedTable, EveryLanguageHasItsOwnTextsAndEveryKeyOneLine) {
     // Words some languages share with English, letter for letter.
     const std::set<std::pair<std::string, std::string>> sameAsEnglish = {
         {"menuTitle_bonus", "French"},
+        {"campaignMenu_block", "German"},
+        {"profileMenu_password", "Italian"},
     };
     const auto& english = LocalisationSystem::localisedEN;
     ASSERT_GT(english.size(), 20u);
@@ -238,6 +246,44 @@ TEST_F(ShippedTable, EveryLanguageHasItsOwnTextsAndEveryKeyOneLine) {
     while (std::getline(lines, line))
         if (!line.empty()) ++seen[loader.TrimField(loader.SplitFields(line)[0])];
     for (const auto& [key, n] : seen) EXPECT_EQ(n, 1) << key;
+}
+
+TEST_F(ShippedTable, EveryLineHasATextInEveryColumn) {
+    std::istringstream lines(ReadFile(fs::path(TG_CONTENT_DIR) / "localisation.csv"));
+    std::string header, line;
+    std::getline(lines, header);
+    CSVLoader loader;
+    const size_t columns = loader.SplitFields(header).size();
+    ASSERT_EQ(columns, 1u + LocalisationSystem::kLanguageCount) << header;
+    int number = 1;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (line.empty()) continue;
+        const std::vector<std::string> fields = loader.SplitFields(line);
+        ASSERT_EQ(fields.size(), columns) << "line " << number << ": " << line;
+        for (size_t i = 0; i < fields.size(); ++i)
+            EXPECT_FALSE(loader.TrimField(fields[i]).empty())
+                << "line " << number << " (" << loader.TrimField(fields[0]) << "), column " << i;
+    }
+}
+
+TEST(LocalisedText, DatesFollowTheirPatternAndNumbersFillTheirPlace) {
+    struct Case {
+        const char* pattern;
+        int month, day, year;
+        const char* shown;
+    };
+    for (Case c : std::vector<Case>{{"MM/dd/yy", 1, 5, 2027, "01/05/27"},
+                                    {"dd.MM.yy", 12, 17, 2026, "17.12.26"},
+                                    {"yyyy年M月d日", 1, 5, 2027, "2027年1月5日"},
+                                    {"yyyy년 M월 d일", 11, 30, 2026, "2026년 11월 30일"},
+                                    {"d/M/yyyy", 3, 9, 2030, "9/3/2030"},
+                                    {"yy-MM-dd", 7, 4, 2005, "05-07-04"}})
+        EXPECT_EQ(FormatDate(c.pattern, c.month, c.day, c.year), c.shown) << c.pattern;
+    EXPECT_EQ(FillPlaceholder("Block {0}", "7"), "Block 7");
+    EXPECT_EQ(FillPlaceholder("第 {0} 组", "12"), "第 12 组");
+    EXPECT_EQ(FillPlaceholder("{0} and {0}", "1"), "1 and 1");
+    EXPECT_EQ(FillPlaceholder("no number", "1"), "no number");
 }
 
 TEST_F(ShippedTable, QuotedTextsKeepTheirCommas) {

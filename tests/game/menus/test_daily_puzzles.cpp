@@ -4,16 +4,26 @@
 #include <set>
 
 #include "engine/core/Random.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
 #include "game/menus/DailyPuzzles.h"
+#include "game/menus/ExpandableButton.h"
 #include "game/menus/PurchaseDailyBlock.h"
 #include "game/menus/PurchaseExtraBlock.h"
+#include "game/scenes/HelpInterface.h"
 #include "tests/game/menus/MenuFixture.h"
 
 namespace testmenu {
 namespace {
 
+using engine::Button;
 using engine::Debug;
+using engine::FindGameObject;
+using engine::GameObject;
 using engine::PlayerPrefs;
+using engine::Text;
+using engine::UIImage;
 
 // The day's draw is what every machine shows on that date, so it is written down here: the
 // engine's generator seeded with 12172026 draws these ten indexes, in this order.
@@ -65,8 +75,8 @@ TEST_F(MenuTest, AFreshInstallDrawsTheDaysPuzzlesAndLocksTheHardCard) {
     EXPECT_TRUE(menu["daily"][0]["open"]);
     EXPECT_EQ(menu["daily"][0]["progress"], "0/5");
     EXPECT_FALSE(menu["daily"][1]["open"]);
-    EXPECT_EQ(menu["daily"][1]["price"], "FREE");
-    EXPECT_EQ(menu["daily"][1]["footer"], "Unlock for FREE");
+    EXPECT_EQ(menu["daily"][1]["price"], "Free");
+    EXPECT_EQ(menu["daily"][1]["footer"], "Unlock for Free");
     EXPECT_FALSE(Gd().hardUnlocked);
 }
 
@@ -173,6 +183,86 @@ TEST_F(MenuTest, TheExtraCardIsBoughtOnce) {
     OpenMenu();
     EXPECT_TRUE(Logged("Dailies From NewSeed"));
     EXPECT_TRUE(Menu()["extra"][0]["open"]);
+}
+
+// The bonus page in the player's language: card titles, the free price and its footer, and the
+// date written the way that language writes dates.
+TEST_F(MenuTest, TheBonusPageSpeaksThePlayersLanguageAndWritesItsDates) {
+    struct Case {
+        const char* language;
+        const char* date;
+        const char* title;
+        const char* price;
+        const char* footer;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"English", "12/17/26", "Daily Hard", "Free", "Unlock for Free"},
+             {"German", "17.12.26", "Tagesrätsel schwer", "Gratis", "Freischalten für Gratis"},
+             {"French", "17/12/26", "Difficile du jour", "Gratuit", "Débloquer pour Gratuit"},
+             {"Japan", "2026年12月17日", "今日のパズル・むずかしい", "無料", "解放コスト 無料"},
+             {"Korean", "2026년 12월 17일", "오늘의 퍼즐: 어려움", "무료", "잠금 해제 무료"},
+         }) {
+        SCOPED_TRACE(c.language);
+        Run(std::string("prefs set Language string ") + c.language);
+        OpenMenu();
+        auto menu = Menu();
+        EXPECT_EQ(menu["date"], c.date);
+        EXPECT_EQ(menu["daily"][1]["price"], c.price);
+        EXPECT_EQ(menu["daily"][1]["footer"], c.footer);
+        GameObject* title = FindGameObject("Daily_Hard", true)->FindDescendant("TitleText");
+        EXPECT_EQ(title->GetComponent<Text>()->text, c.title);
+    }
+}
+
+// The hard card's two video buttons need the internet: half a second into a menu without it,
+// both show the disconnected picture, take no taps, and no longer promise "Free".
+TEST_F(MenuTest, OfflineTheHardCardsVideoButtonsShowThemselvesDisconnected) {
+    for (bool online : {true, false}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        Run(online ? "network on" : "network off");
+        OpenMenu();
+        GameObject* card = FindGameObject("Daily_Hard", true);
+        card->GetComponentInChildren<ExpandableButton>(true)->OnExpandClick();  // shows the footer
+        Run("step 1");
+        GameObject* priceButton = card->FindDescendant("DailyHard_Unlock");
+        GameObject* footerButton = card->FindDescendant(help_interface::kHardFooterVideoButton);
+        ASSERT_NE(priceButton, nullptr);
+        ASSERT_NE(footerButton, nullptr);
+        for (GameObject* b : {priceButton, footerButton}) {
+            SCOPED_TRACE(b->name);
+            auto* image = b->GetComponent<UIImage>();
+            EXPECT_EQ(image->sprite.key == "ui/icon/no_internet", !online);
+            EXPECT_EQ(image->raycastTarget, online);
+            if (!online) {
+                EXPECT_FALSE(b->GetComponent<Button>()->interactable());
+            }
+        }
+        auto hard = Menu()["daily"][1];
+        EXPECT_EQ(hard["price"], online ? "Free" : "");
+        EXPECT_EQ(hard["footer"], online ? "Unlock for Free" : "");
+    }
+}
+
+// The bonus page's notice waits for the player's first visit of the page, then slides in whole:
+// it is not half-way off the page, or gone, by the time the player gets there.
+TEST_F(MenuTest, TheBonusNoticeSlidesInWhenThePageIsFirstVisited) {
+    OpenMenu();
+    GameObject* notice = FindGameObject("NoticeText", true);
+    ASSERT_NE(notice, nullptr);
+    Run("step 5");
+    EXPECT_FALSE(notice->activeSelf()) << "nobody has looked at the bonus page yet";
+    Run("click RightArrow");
+    Run("step 1");
+    ASSERT_TRUE(notice->activeSelf());
+    EXPECT_FLOAT_EQ(notice->transform().localPosition.x, 0) << "at rest in the middle";
+    EXPECT_EQ(notice->GetComponent<Text>()->text, "New daily puzzles every day!");
+    Run("step 5");
+    EXPECT_FALSE(notice->activeSelf()) << "it leaves after its hold";
+    Run("click LeftArrow");
+    Run("step 1");
+    Run("click RightArrow");
+    Run("step 1");
+    EXPECT_FALSE(notice->activeSelf()) << "once a visit of the menu";
 }
 
 }  // namespace

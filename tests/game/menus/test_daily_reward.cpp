@@ -91,7 +91,7 @@ TEST_F(MenuTest, AStoredClaimIsJudgedByTheFetchedDate) {
         auto reward = Menu()["reward"];
         EXPECT_EQ(reward["tappable"], c.available) << c.server;
         if (c.available) {
-            EXPECT_EQ(reward["label"], "FREE") << c.server;
+            EXPECT_EQ(reward["label"], "Free") << c.server;
         }
     }
 }
@@ -143,7 +143,7 @@ TEST_F(MenuTest, ACountdownThatRunsOutBeforeTheFetchedClockStartsAgain) {
     Run("step 3.2");
     Run("network wait");
     EXPECT_TRUE(Menu()["reward"]["tappable"]);
-    EXPECT_EQ(Menu()["reward"]["label"], "FREE");
+    EXPECT_EQ(Menu()["reward"]["label"], "Free");
 }
 
 TEST_F(MenuTest, CompletedFlowersRaiseTheRewardAndItsPayout) {

@@ -155,6 +155,12 @@ public:
     void IncreaseCoinCount();
     void DecreaseCoinCount();
     void EndSquareBounce();
+    // The player's comforts on the road, each the same move a finger makes: the last step taken
+    // back (dragging back onto the square before the head), the head moved one square (a drag
+    // onto that neighbour), the road taken back to the start (a tap on the start).
+    void UndoLastStep();
+    void MoveRoadHead(int dx, int dy);
+    void TakeRoadBackToStart();
     void EnableTouch() { touchEnabled = true; }
     void DisableTouch() { touchEnabled = false; }
 

@@ -10,6 +10,7 @@
 #include "game/profile/GameDataControl.h"
 #include "game/profile/PlayTimerMechanics.h"
 #include "game/scenes/ShellInterface.h"
+#include "game/shell/Comforts.h"
 #include "game/shell/DropDownCommand.h"
 #include "game/shell/PopUpMarker.h"
 #include "game/shell/ResetGameData.h"
@@ -247,6 +248,39 @@ TEST_F(DropDowns, OnScreenResetIsDrawnWhereAndHowItIsAsked) {
     PlayerPrefs::SetInt("DebugOn", 0);
     Load();
     EXPECT_EQ(FindGameObject("Reset Data"), nullptr) << "hidden without debugging";
+}
+
+}  // namespace
+
+namespace {
+
+// The comfort switches in the settings panel: off by default, a click turns one on (its tick
+// shows) and keeps it in the preferences file, a second click turns it off again.
+TEST_F(DropDowns, ComfortSwitchesAreOffByDefaultAndFlipTheirOwnKey) {
+    const std::pair<const char*, const char*> switches[] = {
+        {"Assist_Button", comforts::kAssist},
+        {"QuickResults_Button", comforts::kQuickResults},
+        {"Symbols_Button", comforts::kKindSymbols},
+    };
+    ASSERT_TRUE(Button::ClickByName("Settings_Button"));
+    Seconds(0.5);
+    for (const auto& [button, key] : switches) {
+        SCOPED_TRACE(button);
+        GameObject* entry = FindGameObject(button, true);
+        ASSERT_NE(entry, nullptr);
+        auto& icon = *entry->transform().Find("StateIcon")->gameObject()->GetComponent<UIImage>();
+        EXPECT_FALSE(comforts::On(key));
+        EXPECT_EQ(icon.sprite.key, "ui/icon/close");
+        ASSERT_TRUE(Button::ClickByName(button));
+        EXPECT_TRUE(comforts::On(key));
+        EXPECT_EQ(icon.sprite.key, "ui/icon/check");
+    }
+    // They are in the preferences file itself, as the other settings are.
+    const PrefsStore reread(dir / "prefs.json");
+    for (const auto& [button, key] : switches) EXPECT_EQ(reread.GetInt(key, 0), 1) << key;
+    ASSERT_TRUE(Button::ClickByName("Assist_Button"));
+    EXPECT_FALSE(comforts::On(comforts::kAssist));
+    EXPECT_TRUE(comforts::On(comforts::kQuickResults)) << "each switch has its own key";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "game/localisation/CheckSystemLocalisation.h"
 #include "game/localisation/LangaugeButtonSpecificMechanics.h"
@@ -16,6 +17,7 @@
 #include "game/shell/Comforts.h"
 #include "game/shell/DropDownCommand.h"
 #include "game/shell/HandBobble3.h"
+#include "game/shell/KeyboardFocus.h"
 #include "game/shell/PopUpMarker.h"
 #include "game/shell/ResetGameData.h"
 #include "game/shell/ShowCredits.h"
@@ -209,6 +211,7 @@ LocalisationAssets* AddLocalisationAssets() {
 void AddShellObjects() {
     AddSoundManager();
     AddLocalisationAssets();
+    GameObject::Create("KeyboardFocus")->AddComponent<KeyboardFocus>();
 }
 
 CheckSystemLocalisation* AddFirstRunLanguageCheck() {
@@ -260,6 +263,11 @@ TopBarMenus BuildTopBarMenus(GameObject& canvas, GameObject& topBar, Vector2 set
     int row = 2;
     for (const ComfortEntry& c : comfortEntries) {
         Button* entry = Entry(*settings, c.name, c.labelKey, row++);
+        // The label makes room for the tick on the left.
+        if (auto* label = RectTransform::Of(*entry->transform().Find("Text")->gameObject())) {
+            label->SetSizeDelta({kEntrySize.x - 130, kEntrySize.y});
+            label->SetAnchoredPosition({45, 0});
+        }
         auto* comfort = entry->gameObject()->AddComponent<ComfortSwitch>();
         comfort->prefsKey = c.prefsKey;
         comfort->onImage.key = "ui/icon/check";

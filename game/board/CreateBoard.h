@@ -187,6 +187,8 @@ public:
     static float RewardWaitTime(int reward);
 
     SquareMechanics* SquareAt(int x, int y) const;
+    // The level in play as the rule book sees it (the results' best road reads it).
+    const puzzle::Board& BoardState() const { return boardState; }
 
 private:
     // The steps that only the board controller itself takes.

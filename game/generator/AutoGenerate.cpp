@@ -63,13 +63,11 @@ void AutoGenerate::NewButtonOnClick() {
     ResetIsBadOnSquares();
     SetIsBadOnSquares();
     SetToolButtons(true, true, true);
-    ShowLevelCode();
     StartAITesting();
 }
 
 void AutoGenerate::TestButtonOnClick() {
     UpdateRandomGenerationList();
-    ShowLevelCode();
     StartAITesting();
 }
 
@@ -399,6 +397,7 @@ void AutoGenerate::FindAvailableMoves(SquareMechanicsAuto& t) {
 }
 
 void AutoGenerate::StartAITesting() {
+    ShowLevelCode();
     if (!InLayout(endSquare) || !InLayout(startSquare)) return;
     winCount = 0;
     lossCount = 0;

@@ -50,7 +50,7 @@ public:
     float winPercentage = 0;
     engine::Handle<engine::Text> resultsText;
     // The board's level code, to share it: shown under the results and logged whenever the
-    // board is made, tested or saved. Read through the export palette.
+    // board is tested (which a new board is at once) or saved. Read through the export palette.
     std::optional<puzzle::Palette> palette;
     engine::Handle<engine::Text> codeText;
     std::string levelCode;

@@ -3,6 +3,7 @@
 // a level won with keys only; Assist marking forbidden squares as the road enters them.
 #include "engine/ui/Button.h"
 #include "game/shell/Comforts.h"
+#include "game/shell/KeyboardFocus.h"
 #include "puzzle/LevelCode.h"
 #include "tests/game/BoardFixture.h"
 
@@ -188,6 +189,26 @@ TEST_F(Comforts, ALevelCodeBuildsTheBoardItsImageWouldAndAMistypedOneIsRefused) 
                        "character is mistyped or missing): copy it again from where it was "
                        "shared"));
     EXPECT_TRUE(Board().activeGameBoard.empty());
+}
+
+TEST_F(Comforts, ACampaignLevelIsWonAndLeftWithTheKeyboardAlone) {
+    // Block 2, level 2: down the right-hand column and left along the bottom to the end.
+    Run("select 0 2 2");
+    Run("scene Game");
+    Run("step 1.5");
+    for (const char* k : {"down", "s", "down", "s", "down", "s", "left", "a"})
+        Run(std::string("key ") + k);
+    ASSERT_TRUE(Logged("Excellent, you made it to the end!"));
+    Run("step 9");
+    auto* focus = FindObjectOfType<KeyboardFocus>();
+    ASSERT_NE(focus, nullptr);
+    Button* next = Board().nextButton.get();
+    ASSERT_TRUE(next && next->IsInteractable());
+    for (int i = 0; i < 10 && focus->focused() != next; ++i) Run("key tab");
+    ASSERT_EQ(focus->focused(), next) << "Tab reaches Next";
+    Run("key return");
+    Run("frames 3");
+    EXPECT_EQ(LevelManager::levelManager->level, 3) << "Return pressed Next";
 }
 
 }  // namespace

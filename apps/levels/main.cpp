@@ -16,6 +16,7 @@
 #include "apps/common/Flags.h"
 #include "engine/render/Image.h"
 #include "puzzle/BoardText.h"
+#include "puzzle/LevelCode.h"
 #include "puzzle/LevelCodec.h"
 #include "puzzle/PackBuilder.h"
 #include "puzzle/Palette.h"
@@ -274,6 +275,19 @@ int Describe(const fs::path& file, const fs::path& dir, int walks) {
     return 0;
 }
 
+// `code FILE`: the level's short code, which `tollgrove --level CODE` plays.
+int Code(const fs::path& file, const fs::path& dir) {
+    std::optional<puzzle::Palette> palette = LoadPalette(dir);
+    if (!palette) return 1;
+    LoadedLevel level = LoadLevel(file, *palette);
+    if (!level.grid) {
+        std::cerr << kProgram << ": " << file.string() << ": " << level.error << "\n";
+        return 1;
+    }
+    std::cout << puzzle::EncodeLevelCode(*level.grid) << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -308,5 +322,6 @@ int main(int argc, char** argv) {
     }
     if (command == "check" && args.size() == 1) return Check(dir, threads);
     if (command == "describe" && args.size() == 2) return Describe(args[1], dir, walks);
+    if (command == "code" && args.size() == 2) return Code(args[1], dir);
     flags.Fail("unknown command line '" + command + "' (see --help)");
 }

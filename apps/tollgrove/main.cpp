@@ -20,6 +20,7 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/SoundSynth.h"
 #include "game/themes/ThemeManager.h"
+#include "puzzle/LevelCode.h"
 
 namespace {
 
@@ -122,8 +123,16 @@ int main(int argc, char** argv) {
     flags.Value(
         "--dt", "SECONDS", "fixed frame time of scripted runs and screenshots (default 1/60)",
         [&](const std::string& v) { return apps::Flags::ToDouble(v, dt) && dt > 0 && dt <= 1; });
-    flags.Value("--level", "FILE", "play this level image instead of the campaign",
+    flags.Value("--level", "FILE|CODE",
+                "play this level image, or a level code, instead of the campaign",
                 [&](const std::string& v) {
+                    // A code is checked here, so that a mistyped one is refused at once with
+                    // its reason instead of leaving an empty board.
+                    std::error_code noFile;
+                    if (!std::filesystem::exists(v, noFile) && puzzle::LooksLikeLevelCode(v)) {
+                        puzzle::LevelCodeResult code = puzzle::DecodeLevelCode(v);
+                        if (!code.grid) flags.Fail("--level " + v + ": " + code.error);
+                    }
                     options.levelFile = v;
                     return !v.empty();
                 });

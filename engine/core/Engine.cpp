@@ -156,12 +156,14 @@ void Engine::ForEachBehaviour(const BehaviourList& list,
     }
 }
 
-void Engine::RunFrame(double dt) {
+void Engine::RunFrame(double realDt) {
     Time::Clock& clock = Time::clock();
+    const double dt = realDt * clock.timeScale;
     clock.frameCount += 1;
     clock.deltaTime = static_cast<float>(dt);
+    clock.unscaledDeltaTime = static_cast<float>(realDt);
     clock.time += dt;
-    clock.realtime += dt;
+    clock.realtime += realDt;
 
     // 1. Results that other threads posted.
     mainThread_.Drain();

@@ -10,7 +10,9 @@ Time::Clock& Time::clock() {
 float Time::deltaTime() { return clock().inFixedStep ? fixedDeltaTime() : clock().deltaTime; }
 float Time::time() { return static_cast<float>(clock().time); }
 double Time::timeAsDouble() { return clock().time; }
-float Time::unscaledDeltaTime() { return clock().deltaTime; }
+float Time::unscaledDeltaTime() {
+    return clock().unscaledDeltaTime;
+}
 long long Time::frameCount() { return clock().frameCount; }
 float Time::realtimeSinceStartup() { return static_cast<float>(clock().realtime); }
 

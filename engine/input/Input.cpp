@@ -39,6 +39,8 @@ void InputSystem::BeginFrame() {
     for (int k = 0; k < kKeyCodeCount; ++k) {
         keys_[k] = pendingKeys_[k];
         pendingKeys_[k] = false;
+        controlKeys_[k] = pendingControlKeys_[k];
+        pendingControlKeys_[k] = false;
     }
     touches_.clear();
     for (int i = 0; i < kMaxFingers; ++i) {
@@ -116,5 +118,8 @@ Vector2 Input::mousePosition() { return Engine::Get().input().mousePosition(); }
 float Input::mouseScrollDelta() { return Engine::Get().input().mouseScrollDelta(); }
 std::string Input::inputString() { return Engine::Get().input().inputString(); }
 bool Input::GetKeyDown(KeyCode key) { return Engine::Get().input().GetKeyDown(key); }
+bool Input::GetControlKeyDown(KeyCode key) {
+    return Engine::Get().input().GetControlKeyDown(key);
+}
 
 }  // namespace engine

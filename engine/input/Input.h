@@ -11,9 +11,22 @@ namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
-// The keys a text field answers; typed characters arrive as text, not as keys.
-enum class KeyCode { Backspace, Return, Tab, Escape };
-inline constexpr int kKeyCodeCount = 4;
+// The keys the game answers: a text field's editing keys, the arrows and the letters. Typed
+// characters arrive as text as well; a letter's key event is for play (WASD), not for typing.
+// clang-format off
+enum class KeyCode {
+    Backspace, Return, Tab, Escape,
+    Left, Right, Up, Down,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+};
+// clang-format on
+inline constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Z) + 1;
+// The letter's key, 'a' to 'z' (either case).
+inline constexpr KeyCode LetterKey(char letter) {
+    const char lower =
+        letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (lower - 'a'));
+}
 
 struct Touch {
     int fingerId = 0;
@@ -39,7 +52,11 @@ public:
     void Scroll(float delta) { pendingScroll_ += delta; }
     // Text the keyboard (or a paste) produced, in UTF-8, and the editing keys pressed.
     void TypeText(const std::string& utf8) { pendingText_ += utf8; }
-    void KeyDown(KeyCode key) { pendingKeys_[static_cast<int>(key)] = true; }
+    // A key went down; `withControl` when Ctrl was held (Ctrl+Z).
+    void KeyDown(KeyCode key, bool withControl = false) {
+        pendingKeys_[static_cast<int>(key)] = true;
+        if (withControl) pendingControlKeys_[static_cast<int>(key)] = true;
+    }
     void BeginFrame();
     bool HasQueuedEvents() const;
 
@@ -54,6 +71,8 @@ public:
     // What was typed since the last frame, and whether a key went down since then.
     const std::string& inputString() const { return text_; }
     bool GetKeyDown(KeyCode key) const { return keys_[static_cast<int>(key)]; }
+    // The key went down with Ctrl held (it also counts for GetKeyDown).
+    bool GetControlKeyDown(KeyCode key) const { return controlKeys_[static_cast<int>(key)]; }
 
 private:
     enum class EventKind { Down, Move, Up, Cancel };
@@ -77,6 +96,7 @@ private:
     float scroll_ = 0;
     std::string pendingText_, text_;
     bool pendingKeys_[kKeyCodeCount] = {}, keys_[kKeyCodeCount] = {};
+    bool pendingControlKeys_[kKeyCodeCount] = {}, controlKeys_[kKeyCodeCount] = {};
 };
 
 // The facade game code reads.
@@ -91,6 +111,7 @@ public:
     static float mouseScrollDelta();
     static std::string inputString();
     static bool GetKeyDown(KeyCode key);
+    static bool GetControlKeyDown(KeyCode key);
 };
 
 }  // namespace engine

@@ -20,6 +20,9 @@ public:
     // driver's "click NAME" does: its object gets pointer down, up and click, so listeners
     // wired through an EventTrigger run too. False when there is no such button.
     static bool ClickByName(const std::string& objectName);
+    // The same tap on this button (the keyboard's Enter on a focused button). False when it is
+    // not interactable.
+    static bool ClickAsTapped(Button& button);
 };
 
 }  // namespace engine

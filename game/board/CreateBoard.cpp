@@ -10,6 +10,7 @@
 #include "game/board/LevelManager.h"
 #include "game/profile/GameDataControl.h"
 #include "game/squares/SquareMechanics.h"
+#include "puzzle/LevelCode.h"
 #include "puzzle/LevelCodec.h"
 
 using namespace engine;
@@ -46,12 +47,30 @@ bool CreateBoard::RefuseLevel(const std::string& reason) {
 
 bool CreateBoard::LoadLevelImage(const LevelImage& level) {
     currentLevelName = level.file.string();
+    // A shared level code stands where a file would: the board is its grid, drawn in the
+    // colour table's colours so that the squares are made as from an image.
+    if (!palette) return RefuseLevel("the colour table is missing");
+    std::error_code noFile;
+    if (!std::filesystem::exists(level.file, noFile) &&
+        puzzle::LooksLikeLevelCode(currentLevelName)) {
+        puzzle::LevelCodeResult code = puzzle::DecodeLevelCode(currentLevelName);
+        if (!code.grid) return RefuseLevel(code.error);
+        const puzzle::RgbaPixels pixels = puzzle::EncodeLevel(*code.grid, *palette);
+        Image image(pixels.width, pixels.height);
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x) {
+                const puzzle::Rgba c = pixels.At(x, y);
+                image.SetPixel(x, y, {c.r, c.g, c.b, c.a});
+            }
+        currentLevel = std::move(image);
+        boardState = puzzle::Board::Of(std::move(*code.grid));
+        return true;
+    }
     std::string error;
     auto image = LoadPng(level.file, &error);
     if (!image) return RefuseLevel(error.empty() ? "cannot be read" : error);
     // A pixel the colour table lacks, or anything but one start and one end, would build a board
     // whose index scheme points at the wrong squares: refuse it before building anything.
-    if (!palette) return RefuseLevel("the colour table is missing");
     puzzle::RgbaPixels pixels{image->width(), image->height(), image->rgba()};
     puzzle::DecodeResult decoded = puzzle::DecodeLevel(pixels, *palette);
     if (!decoded.grid) return RefuseLevel(decoded.error);

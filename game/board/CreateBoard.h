@@ -155,6 +155,12 @@ public:
     void IncreaseCoinCount();
     void DecreaseCoinCount();
     void EndSquareBounce();
+    // The player's comforts on the road, each the same move a finger makes: the last step taken
+    // back (dragging back onto the square before the head), the head moved one square (a drag
+    // onto that neighbour), the road taken back to the start (a tap on the start).
+    void UndoLastStep();
+    void MoveRoadHead(int dx, int dy);
+    void TakeRoadBackToStart();
     void EnableTouch() { touchEnabled = true; }
     void DisableTouch() { touchEnabled = false; }
 
@@ -181,6 +187,8 @@ public:
     static float RewardWaitTime(int reward);
 
     SquareMechanics* SquareAt(int x, int y) const;
+    // The level in play as the rule book sees it (the results' best road reads it).
+    const puzzle::Board& BoardState() const { return boardState; }
 
 private:
     // The steps that only the board controller itself takes.

@@ -167,3 +167,28 @@ void CreateBoard::UpdateGameBoardEffectsAndSprites() {
         ChangeEndSquareEndPostEmpty();
     }
 }
+
+// ---- Undo and keyboard moves: the road's own touch answers, reached without a finger ----
+
+void CreateBoard::UndoLastStep() {
+    if (!touchEnabled || historyListOfSquares.size() < 2) return;
+    if (SquareMechanics* back = GetPreviousPreviousSquareInHistoryList()) back->BlueSquareClicked();
+}
+
+void CreateBoard::MoveRoadHead(int dx, int dy) {
+    SquareMechanics* head = currentPlayerSquare.get();
+    if (!touchEnabled || !head || historyListOfSquares.empty()) return;
+    SquareMechanics* next = SquareAt(head->gamePositionX + dx, head->gamePositionY + dy);
+    if (!next || !next->activate) return;
+    // Onto the square before the head: one step back; onto open ground or the end next to the
+    // head: the road goes on. Any other road square is left alone, as a drag over it is.
+    if (next == GetPreviousPreviousSquareInHistoryList())
+        next->BlueSquareClicked();
+    else if (next->blackSquare || next->end)
+        next->TouchOnSquare();
+}
+
+void CreateBoard::TakeRoadBackToStart() {
+    if (!touchEnabled || historyListOfSquares.size() < 2) return;
+    if (SquareMechanics* first = GetFirstSquareInHistoryList()) first->BlueSquareClicked();
+}

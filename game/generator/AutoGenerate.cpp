@@ -12,6 +12,8 @@
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
+#include "puzzle/LevelCode.h"
+#include "puzzle/LevelCodec.h"
 #include "puzzle/Rng.h"
 #include "puzzle/Rules.h"
 #include "puzzle/Walker.h"
@@ -85,6 +87,7 @@ void AutoGenerate::FillButtonOnClick() {
 void AutoGenerate::SaveButtonOnClick() {
     StopCoroutine(kRepairRoutine);
     UpdateRandomGenerationList();
+    ShowLevelCode();
     SaveMapAsPNG();
     randomGeneration.clear();
     DestroyBoard();
@@ -394,6 +397,7 @@ void AutoGenerate::FindAvailableMoves(SquareMechanicsAuto& t) {
 }
 
 void AutoGenerate::StartAITesting() {
+    ShowLevelCode();
     if (!InLayout(endSquare) || !InLayout(startSquare)) return;
     winCount = 0;
     lossCount = 0;
@@ -480,7 +484,7 @@ std::string AutoGenerate::MapName() const {
            FormatInt(static_cast<long long>(std::trunc(winPercentage))) + "_" + stamp;
 }
 
-void AutoGenerate::SaveMapAsPNG() {
+Image AutoGenerate::BoardImage() const {
     Image image(gameBoardWidth, gameBoardHeight);
     size_t entry = 0;
     for (int x = 0; x < gameBoardWidth; ++x) {
@@ -497,6 +501,23 @@ void AutoGenerate::SaveMapAsPNG() {
             image.SetPixel(x, y, colour);
         }
     }
+    return image;
+}
+
+void AutoGenerate::ShowLevelCode() {
+    levelCode.clear();
+    if (palette) {
+        const Image image = BoardImage();
+        puzzle::DecodeResult board =
+            puzzle::DecodeLevel({image.width(), image.height(), image.rgba()}, *palette);
+        if (board.grid) levelCode = puzzle::EncodeLevelCode(*board.grid);
+    }
+    if (!levelCode.empty()) Debug::Log("Level code: " + levelCode);
+    if (Text* text = codeText.get()) text->text = levelCode;
+}
+
+void AutoGenerate::SaveMapAsPNG() {
+    const Image image = BoardImage();
     const std::string name = MapName();
     Debug::Log("saving " + name);
     const std::filesystem::path folder =

@@ -4,17 +4,20 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/render/Image.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/board/CreateBoard.h"
 #include "game/generator/SquareMechanicsAuto.h"
 #include "puzzle/Grid.h"
+#include "puzzle/Palette.h"
 
 // Randomness: the layouts, the pool draws and the repair's replacement draws come from the
 // engine's shared generator (engine::Random), as every draw of the game does. The automatic
@@ -46,6 +49,11 @@ public:
     int lossCount = 0;
     float winPercentage = 0;
     engine::Handle<engine::Text> resultsText;
+    // The board's level code, to share it: shown under the results and logged whenever the
+    // board is tested (which a new board is at once) or saved. Read through the export palette.
+    std::optional<puzzle::Palette> palette;
+    engine::Handle<engine::Text> codeText;
+    std::string levelCode;
     std::vector<engine::Handle<SquareMechanicsAuto>> availableMoves;
     int coinVictory = 0;
     bool multiMaps = false;
@@ -94,6 +102,7 @@ public:
     void FindAvailableMoves(SquareMechanicsAuto& square);
     void PostResults();
     void SaveMapAsPNG();
+    void ShowLevelCode();
     std::string MapName() const;
     engine::Routine MultiMapGeneration();
     void DisplayPercentageCompleted(int i);
@@ -105,6 +114,8 @@ public:
     SquareMechanicsAuto* GetRight(const SquareMechanicsAuto* square) const;
 
 private:
+    // The board as a level image: one pixel a square in the export colours.
+    engine::Image BoardImage() const;
     puzzle::Grid Shape() const;
     SquareMechanicsAuto* SquareAtIndex(std::optional<int> index) const;
     bool InLayout(const engine::Prefab& squareTemplate) const;

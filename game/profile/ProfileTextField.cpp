@@ -24,6 +24,10 @@ std::size_t CountCharacters(const std::string& utf8) {
 
 }  // namespace
 
+bool ProfileTextField::AnyEditing() {
+    return static_cast<bool>(FieldBeingEdited());
+}
+
 void ProfileTextField::OnPointerClick(PointerEventData&) {
     BeginEdit();
 }

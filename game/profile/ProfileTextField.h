@@ -36,6 +36,8 @@ public:
     // Hands the text on; Return, Tab, Escape, a press anywhere or the form closing end an edit.
     void EndEdit();
     bool editing() const { return editing_; }
+    // Some field takes the keyboard now (its Tab and Return are the form's, not the menus').
+    static bool AnyEditing();
 
 private:
     void Refresh();

@@ -37,6 +37,9 @@ constexpr float kButtonRow = -860;
 constexpr float kButtonX[4] = {-375, -125, 125, 375};
 constexpr const char* kButtonNames[4] = {"New", "Test", "Save", "Fill"};
 constexpr Vector2 kResultsSize{900, 260}, kResultsAt{0, 780};
+// The board's level code, under the results, small enough for a 14 x 20 board's code.
+constexpr Vector2 kCodeSize{1000, 90}, kCodeAt{0, 610};
+constexpr int kCodeFontSize = 34;
 constexpr Color kButtonColour{0.9f, 0.9f, 0.9f, 1};
 constexpr int kButtonFontSize = 40;
 
@@ -144,6 +147,11 @@ void BuildDesignerScene() {
     g->saveButton = buttons[2];
     g->fillButton = buttons[3];
     g->resultsText = resultsText;
+    auto* codeText = Widget(*canvas, "LevelCodeText", kCodeSize, kCodeAt)->AddComponent<Text>();
+    codeText->color = Color::white();
+    codeText->fontSize = kCodeFontSize;
+    codeText->raycastTarget = false;
+    g->codeText = codeText;
     g->gameBoardWidth = settings.width;
     g->gameBoardHeight = settings.height;
     g->attempts = settings.attempts;
@@ -177,6 +185,7 @@ void BuildDesignerScene() {
         {K::Road, &g->blueSquare},
         {K::WaterRoad, &g->blueOrangeSquare},
     };
+    g->palette = load.palette;
     for (const auto& [kind, squareTemplate] : kinds) {
         const puzzle::Rgba c = load.palette->ColorOf(kind);
         g->colorMappings.push_back(

@@ -16,6 +16,7 @@
 #include "game/board/CreateBoard.h"
 #include "game/menus/DailyPools.h"
 #include "game/board/LevelManager.h"
+#include "game/board/QuickResults.h"
 #include "game/board/ScreenShake.h"
 #include "game/profile/GameDataControl.h"
 #include "game/profile/PlayTimerMechanics.h"
@@ -31,6 +32,8 @@
 #include "game/squares/Grass_Theme.h"
 #include "game/squares/HelpMenuMechanics.h"
 #include "game/squares/Key_Theme.h"
+#include "game/squares/KeyboardRoad.h"
+#include "game/squares/KindSymbols.h"
 #include "game/squares/PinchZoom.h"
 #include "game/squares/RayCastForSquares.h"
 #include "game/squares/RedHouses_Theme.h"
@@ -343,6 +346,17 @@ void BuildGameScene() {
     // The board comes first: it places the camera when it starts, before the zoom reads it.
     GameObject* boardObject = GameObject::Create(kBoardObject);
     auto* board = boardObject->AddComponent<CreateBoard>();
+    boardObject->AddComponent<QuickResults>()->gameBoard = board;
+    // The colour-blind symbols: the help pages' rule icons, small in a corner of the square,
+    // over every piece of the board.
+    auto* symbols = boardObject->AddComponent<KindSymbols>();
+    symbols->gameBoard = board;
+    symbols->waterSymbol = Sprite::Square("ui/icon/water", 0.38f);
+    symbols->greenSymbol = Sprite::Square("ui/icon/green", 0.38f);
+    symbols->redSymbol = Sprite::Square("ui/icon/red", 0.38f);
+    symbols->offset = Vector3(0.28f, -0.28f, 0);
+    symbols->sortingLayerName = kBoardSortingLayer;
+    symbols->sortingOrder = 1000;
 
     GameObject* holder = GameObject::Create(kCameraHolder);
     GameObject* camera = GameObject::Create("Main Camera", &holder->transform());
@@ -367,7 +381,9 @@ void BuildGameScene() {
     FillColorMappings(*board, content / "levels" / "palette.csv");
     board->levelOverride = GameOptions::Running().levelFile;
 
-    GameObject::Create(kTouchRouter)->AddComponent<RayCastForSquares>();
+    GameObject* router = GameObject::Create(kTouchRouter);
+    router->AddComponent<RayCastForSquares>();
+    router->AddComponent<KeyboardRoad>()->gameBoard = board;
     BuildGameInterface(*board);
 }
 

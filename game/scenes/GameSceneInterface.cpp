@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "game/board/BestRoad.h"
 #include "game/board/CreateBoard.h"
 #include "game/board/ReplayGame.h"
 #include "game/board/ReultsHeader.h"
@@ -65,6 +66,13 @@ constexpr Vector2 kArrowPlace{0, 262}, kArrowSize{60, 90};
 constexpr Vector2 kAdButtonPlace{0, -300}, kAdButtonSize{420, 150};
 constexpr Vector2 kNextPlace{210, -520}, kReplayPlace{-210, -520}, kButtonSize{320, 150};
 constexpr Vector2 kTapPlace{0, -620}, kPlus20Place{0, -460};
+// The best road: its button under the flower, and a panel over the pop-up with the two maps.
+constexpr Vector2 kBestRoadButtonPlace{-250, -230}, kBestRoadButtonSize{340, 130};
+constexpr Vector2 kBestRoadMapPlace{220, 80}, kBestRoadLabelPlace{220, -170};
+constexpr Vector2 kBestRoadLabelSize{420, 80};
+constexpr float kBestRoadMapSide = 380;
+constexpr Color kBestRoadShade{0.08f, 0.12f, 0.1f, 0.92f};
+constexpr Color kBestRoadButtonColour{0.36f, 0.6f, 0.42f, 1};
 constexpr Color kWheelResting{0.85f, 0.85f, 0.85f, 1};  // lit to white by a watched advert
 constexpr Color kCelebrationBackground{0.06f, 0.1f, 0.14f, 0};
 
@@ -96,6 +104,37 @@ std::string BlockKey(const char* pattern, int block) {
 // ---- Pieces ----
 
 // A button whose picture takes no touches and that cannot be pressed until the board enables it.
+// The best-road button and its panel: the player's road on the left, the shortest on the right.
+void BuildBestRoad(CreateBoard& board, GameObject& popUp) {
+    Button* button = MakeButton(popUp, "BestRoad_Button", kBestRoadButtonSize, kBestRoadButtonPlace,
+                                "", kBestRoadButtonColour);
+    LocalisedLabel(*button->gameObject(), "Text", "resultsMenu_bestRoad", 48, Color::white(),
+                   kBestRoadButtonSize);
+    GameObject* panel = Widget(popUp, "BestRoadPanel", kPopUpSize, {0, 0}, false);
+    Picture(*panel, "", kBestRoadShade);
+    auto* close = panel->AddComponent<Button>();
+    auto* best = popUp.AddComponent<BestRoad>();
+    best->gameBoard = &board;
+    best->panel = panel;
+    best->mapSide = kBestRoadMapSide;
+    best->groundColour = Color{0.42f, 0.62f, 0.36f, 1};
+    best->ruleColour = Color{0.2f, 0.28f, 0.3f, 1};
+    best->keyColour = Color{1, 0.85f, 0.2f, 1};
+    best->roadColour = Color{0.93f, 0.86f, 0.7f, 1};
+    best->endsColour = Color{0.3f, 0.75f, 0.95f, 1};
+    const Vector2 side{-1, 1};
+    const Vector2 mapSize{kBestRoadMapSide, kBestRoadMapSide};
+    best->playerMap = Widget(*panel, "PlayerRoadMap", mapSize,
+                             {kBestRoadMapPlace.x * side.x, kBestRoadMapPlace.y});
+    best->shortestMap = Widget(*panel, "ShortestRoadMap", mapSize, kBestRoadMapPlace);
+    best->playerText = Label(*panel, "PlayerRoadText", "", 44, Color::white(), kBestRoadLabelSize,
+                             {kBestRoadLabelPlace.x * side.x, kBestRoadLabelPlace.y});
+    best->shortestText = Label(*panel, "ShortestRoadText", "", 44, Color::white(),
+                               kBestRoadLabelSize, kBestRoadLabelPlace);
+    OnClick(*button, best, &BestRoad::ShowBestRoadOnClick);
+    OnClick(*close, best, &BestRoad::HideBestRoadOnClick);
+}
+
 Button* ResultButton(GameObject& parent, const std::string& name, Vector2 place) {
     GameObject* o = Widget(parent, name, kButtonSize, place);
     UIImage* image = FittedPicture(*o, "", Color::white(), Touches::PassThrough);
@@ -320,6 +359,8 @@ void BuildResultsPopUp(CreateBoard& board, GameObject& canvas) {
     board.nextButton_nextLevel = Art("ui/button_next", kButtonSize);
     board.nextButton_mainMenu = Art("ui/button_menu", kButtonSize);
     board.nextButton_withAd = Art("ui/button_next_ad", kButtonSize);
+
+    BuildBestRoad(board, *popUp);
 }
 
 // Covers the screen when a flower completes; a tap on it, once it may be used, goes on.

@@ -57,6 +57,9 @@ constexpr Vector2 kHintButtonSize{400, 148}, kHintLabelPlace{18, 16}, kHintLabel
 constexpr Vector2 kHintPricePlace{18, -40}, kHintPriceSize{190, 48};
 constexpr int kHintPriceFontSize = 36;
 constexpr Vector2 kRoundButtonSize{150, 150}, kIconSize{96, 96};
+// The undo button sits between the help and hint buttons, on the hint button so that the win's
+// exit slides it away with it.
+constexpr Vector2 kUndoPlace{-295, 0}, kUndoSize{130, 130}, kUndoIconSize{84, 84};
 
 constexpr Vector2 kMenuSize{960, 1320};
 constexpr Vector2 kMenuOpenPlace{0, 0}, kMenuClosedPlace{0, 1700};
@@ -197,6 +200,10 @@ Hint_AdManager* BuildHintButton(CreateBoard& board, GameObject& canvas, CoinTota
     hint->priceText = Label(*o, kHintPriceLabel, "", kHintPriceFontSize, Color::white(),
                             kHintPriceSize, kHintPricePlace);
     board.hintButton = o;
+
+    Button* undo = IconButton(*o, kUndoButton, kUndoSize, kUndoPlace, "ui/button/round_blue",
+                              "ui/icon/back", kUndoIconSize);
+    OnClick(*undo, &board, &CreateBoard::UndoLastStep);
     return hint;
 }
 

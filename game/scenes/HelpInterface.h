@@ -36,6 +36,7 @@ inline constexpr const char* kHelpCloseButton = "HelpClose_Button";
 inline constexpr const char* kHelpBackButton = "HelpBack_Button";
 inline constexpr const char* kHelpForwardButton = "HelpForward_Button";
 inline constexpr const char* kHintButton = "Hint_Button";
+inline constexpr const char* kUndoButton = "Undo_Button";
 inline constexpr const char* kHintLabel = "HintLabel";
 inline constexpr const char* kHintPriceLabel = "HintPriceLabel";
 inline constexpr const char* kAutoWinButton = "AutoWin_Button";

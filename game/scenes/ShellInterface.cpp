@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "game/localisation/CheckSystemLocalisation.h"
 #include "game/localisation/LangaugeButtonSpecificMechanics.h"
@@ -12,8 +13,11 @@
 #include "game/localisation/LocalisationFonts.h"
 #include "game/localisation/LocalisationSystem.h"
 #include "game/scenes/UiBlocks.h"
+#include "game/shell/ComfortSwitch.h"
+#include "game/shell/Comforts.h"
 #include "game/shell/DropDownCommand.h"
 #include "game/shell/HandBobble3.h"
+#include "game/shell/KeyboardFocus.h"
 #include "game/shell/PopUpMarker.h"
 #include "game/shell/ResetGameData.h"
 #include "game/shell/ShowCredits.h"
@@ -68,8 +72,9 @@ constexpr Vector2 kPanelOpenAt{0, -120};
 constexpr Vector2 kPanelClosedAt{0, 1750};     // above the top of the screen
 constexpr Vector2 kSubPanelClosedAt{1100, 0};  // off to the right of its panel
 constexpr Vector2 kTopBarButtonSize{130, 130};
-constexpr Vector2 kEntrySize{620, 130};
-constexpr float kEntryStep = 165;
+constexpr Vector2 kEntrySize{680, 120};
+constexpr float kEntryStep = 132;
+constexpr float kFirstEntryAt = 400;
 constexpr int kTitleFontSize = 72;
 constexpr int kEntryFontSize = 50;
 constexpr int kBodyFontSize = 40;
@@ -99,7 +104,8 @@ constexpr LanguageLabel kLanguageLabels[] = {
 
 // An entry of a panel: a wide button with a localised label.
 Button* Entry(GameObject& panel, const std::string& name, const std::string& key, int row) {
-    Button* b = MakeButton(panel, name, kEntrySize, {0, 330 - row * kEntryStep}, "", kEntryColour);
+    Button* b = MakeButton(panel, name, kEntrySize, {0, kFirstEntryAt - row * kEntryStep}, "",
+                           kEntryColour);
     LocalisedLabel(*b->gameObject(), "Text", key, kEntryFontSize, kEntryLabelColour, kEntrySize);
     return b;
 }
@@ -205,6 +211,7 @@ LocalisationAssets* AddLocalisationAssets() {
 void AddShellObjects() {
     AddSoundManager();
     AddLocalisationAssets();
+    GameObject::Create("KeyboardFocus")->AddComponent<KeyboardFocus>();
 }
 
 CheckSystemLocalisation* AddFirstRunLanguageCheck() {
@@ -242,11 +249,41 @@ TopBarMenus BuildTopBarMenus(GameObject& canvas, GameObject& topBar, Vector2 set
     auto* languageMechanics = language->gameObject()->AddComponent<LanguageButtonMechanics>();
     OnClick(*language, languageMechanics, &LanguageButtonMechanics::LanguageMenu_Activate);
 
-    Button* credits = Entry(*settings, "Credits_Button", "settingsMenu_credits", 2);
+    // The comforts: each a switch of its own preferences key, a tick when on, a cross when off.
+    struct ComfortEntry {
+        const char* name;
+        const char* labelKey;
+        const char* prefsKey;
+    };
+    const ComfortEntry comfortEntries[] = {
+        {"Assist_Button", "settingsMenu_assist", comforts::kAssist},
+        {"QuickResults_Button", "settingsMenu_quickResults", comforts::kQuickResults},
+        {"Symbols_Button", "settingsMenu_symbols", comforts::kKindSymbols},
+    };
+    int row = 2;
+    for (const ComfortEntry& c : comfortEntries) {
+        Button* entry = Entry(*settings, c.name, c.labelKey, row++);
+        // The label makes room for the tick on the left.
+        if (auto* label = RectTransform::Of(*entry->transform().Find("Text")->gameObject())) {
+            label->SetSizeDelta({kEntrySize.x - 130, kEntrySize.y});
+            label->SetAnchoredPosition({45, 0});
+        }
+        auto* comfort = entry->gameObject()->AddComponent<ComfortSwitch>();
+        comfort->prefsKey = c.prefsKey;
+        comfort->onImage.key = "ui/icon/check";
+        comfort->offImage.key = "ui/icon/close";
+        GameObject* state =
+            Widget(*entry->gameObject(), "StateIcon", {72, 72}, {-kEntrySize.x / 2 + 56, 0});
+        comfort->stateImage =
+            Picture(*state, "ui/icon/close", Color::white(), Touches::PassThrough);
+        OnClick(*entry, comfort, &ComfortSwitch::SwitchOnClick);
+    }
+
+    Button* credits = Entry(*settings, "Credits_Button", "settingsMenu_credits", row++);
     auto* showCredits = credits->gameObject()->AddComponent<ShowCredits>();
     OnClick(*credits, showCredits, &ShowCredits::CreditsOnClick);
 
-    Button* privacy = Entry(*settings, "Privacy_Button", "settingsMenu_privacy", 3);
+    Button* privacy = Entry(*settings, "Privacy_Button", "settingsMenu_privacy", row++);
     auto* policy = privacy->gameObject()->AddComponent<ShowPrivacyPolicy>();
     policy->host = kPublisherSite;
     privacy->onClick.AddListener([h = Handle<ShowPrivacyPolicy>(policy)] {
@@ -274,7 +311,7 @@ TopBarMenus BuildTopBarMenus(GameObject& canvas, GameObject& topBar, Vector2 set
     // scene starts; its reset button sits in the panel, the on-screen reset on the layer.
     GameObject* debugGroup = Widget(*layer, "DebugButtons", {0, 0}, {0, 0});
     auto* debugManager = debugGroup->AddComponent<DebugManager>();
-    Button* reset = Entry(*settings, "Reset_Button", "debugMenu_resetData", 4);
+    Button* reset = Entry(*settings, "Reset_Button", "debugMenu_resetData", row++);
     reset->gameObject()->SetActive(false);
     auto* resetData = reset->gameObject()->AddComponent<ResetGameData>();
     OnClick(*reset, resetData, &ResetGameData::ResetGameDataOnClick);

@@ -9,6 +9,7 @@
 #include "game/board/CreateBoard.h"
 #include "game/board/LevelManager.h"
 #include "game/profile/GameDataControl.h"
+#include "game/shell/Comforts.h"
 #include "game/shell/SoundManager.h"
 #include "game/squares/HelpMenuMechanics.h"
 
@@ -157,6 +158,8 @@ void SquareMechanics::ChangeBlackSquareToBlueSquare() {
     blackSquare = false;
     gameBoard->SetActiveSquares(this);
     if (coinSquare) BlackToBlueCoinSquare();
+    // Assist: a forbidden square is marked as the road enters it, not only at the end square.
+    if (isBad && comforts::On(comforts::kAssist)) ShowXIfBad();
 }
 
 void SquareMechanics::ChangeBlueSquareToBlackSquare() {

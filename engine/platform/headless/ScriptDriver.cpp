@@ -2,6 +2,7 @@
 #include "engine/platform/headless/ScriptDriver.h"
 
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Debug.h"
@@ -34,6 +35,7 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
 }
 
 namespace {
+constexpr const char* kKeyUsage = "key [ctrl+]backspace|return|tab|escape|left|right|up|down|a..z";
 bool ParseDouble(const std::string& s, double& v) {
     try {
         size_t used = 0;
@@ -201,19 +203,30 @@ void ScriptDriver::AddBuiltInCommands() {
         RunFrames(1);
         return DriverResult::Ok;
     });
-    AddCommand("key", "key backspace|return|tab|escape", [this](const auto& a, std::string& msg) {
+    // A key going down, seen by the next frame: an editing key, an arrow or a letter, with
+    // "ctrl+" in front when Ctrl is held (ctrl+z).
+    AddCommand("key", kKeyUsage, [this](const auto& a, std::string& msg) {
         static const std::pair<const char*, KeyCode> kKeys[] = {{"backspace", KeyCode::Backspace},
                                                                 {"return", KeyCode::Return},
                                                                 {"tab", KeyCode::Tab},
-                                                                {"escape", KeyCode::Escape}};
-        for (const auto& [name, key] : kKeys) {
-            if (a.size() == 1 && a[0] == name) {
-                Engine::Get().input().KeyDown(key);
-                RunFrames(1);
-                return DriverResult::Ok;
-            }
-        }
-        return msg = "usage: key backspace|return|tab|escape", DriverResult::BadCommand;
+                                                                {"escape", KeyCode::Escape},
+                                                                {"left", KeyCode::Left},
+                                                                {"right", KeyCode::Right},
+                                                                {"up", KeyCode::Up},
+                                                                {"down", KeyCode::Down}};
+        if (a.size() != 1)
+            return msg = std::string("usage: ") + kKeyUsage, DriverResult::BadCommand;
+        std::string name = a[0];
+        const bool control = name.rfind("ctrl+", 0) == 0;
+        if (control) name = name.substr(5);
+        std::optional<KeyCode> key;
+        for (const auto& [known, code] : kKeys)
+            if (name == known) key = code;
+        if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') key = LetterKey(name[0]);
+        if (!key) return msg = std::string("usage: ") + kKeyUsage, DriverResult::BadCommand;
+        Engine::Get().input().KeyDown(*key, control);
+        RunFrames(1);
+        return DriverResult::Ok;
     });
     AddCommand("expect-log", "expect-log TEXT", [this](const auto& a, std::string& msg) {
         std::string text = Join(a, 0);

@@ -180,33 +180,49 @@ void SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
 }
 
 void SdlPlatform::HandleKey(const SDL_KeyboardEvent& key) {
-    switch (key.keysym.sym) {
+    const bool control = (key.keysym.mod & KMOD_CTRL) != 0;
+    const SDL_Keycode sym = key.keysym.sym;
+    switch (sym) {
         case SDLK_BACKSPACE:
-            engine_.input().KeyDown(KeyCode::Backspace);
-            break;
+            engine_.input().KeyDown(KeyCode::Backspace, control);
+            return;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            engine_.input().KeyDown(KeyCode::Return);
-            break;
+            engine_.input().KeyDown(KeyCode::Return, control);
+            return;
         case SDLK_TAB:
-            engine_.input().KeyDown(KeyCode::Tab);
-            break;
+            engine_.input().KeyDown(KeyCode::Tab, control);
+            return;
         case SDLK_ESCAPE:
-            engine_.input().KeyDown(KeyCode::Escape);
-            break;
-        case SDLK_v:
-            // A paste types the clipboard's text, as far as it is one line.
-            if ((key.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
-                if (char* clip = SDL_GetClipboardText()) {
-                    std::string text(clip);
-                    SDL_free(clip);
-                    text = text.substr(0, text.find_first_of("\r\n"));
-                    engine_.input().TypeText(text);
-                }
-            }
-            break;
+            engine_.input().KeyDown(KeyCode::Escape, control);
+            return;
+        case SDLK_LEFT:
+            engine_.input().KeyDown(KeyCode::Left, control);
+            return;
+        case SDLK_RIGHT:
+            engine_.input().KeyDown(KeyCode::Right, control);
+            return;
+        case SDLK_UP:
+            engine_.input().KeyDown(KeyCode::Up, control);
+            return;
+        case SDLK_DOWN:
+            engine_.input().KeyDown(KeyCode::Down, control);
+            return;
         default:
             break;
+    }
+    // Letters by the key's meaning on the layout (SDL's key codes 'a' to 'z'); a held key's
+    // repeats are the player's repeats too, as for the arrows.
+    if (sym >= SDLK_a && sym <= SDLK_z)
+        engine_.input().KeyDown(LetterKey(static_cast<char>(sym)), control);
+    // A paste types the clipboard's text, as far as it is one line.
+    if (sym == SDLK_v && control && SDL_HasClipboardText()) {
+        if (char* clip = SDL_GetClipboardText()) {
+            std::string text(clip);
+            SDL_free(clip);
+            text = text.substr(0, text.find_first_of("\r\n"));
+            engine_.input().TypeText(text);
+        }
     }
 }
 

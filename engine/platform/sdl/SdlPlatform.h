@@ -83,7 +83,7 @@ private:
     void RenderHook();
     Image ReadBack();
     void HandleWindowEvent(const SDL_WindowEvent& e);
-    // Editing keys for text fields, and Ctrl+V as typed text.
+    // Editing keys for text fields, arrows and letters for play, and Ctrl+V as typed text.
     void HandleKey(const SDL_KeyboardEvent& key);
 
     Engine& engine_;

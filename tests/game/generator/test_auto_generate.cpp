@@ -16,6 +16,7 @@
 #include "engine/render/Image.h"
 #include "game/generator/AutoGenerate.h"
 #include "game/scenes/DesignerScene.h"
+#include "puzzle/LevelCode.h"
 #include "puzzle/LevelCodec.h"
 #include "puzzle/Palette.h"
 
@@ -398,6 +399,32 @@ TEST_F(GeneratorTest, NewMakesAFreshTestedBoardAndFillRepairsTheDesignersRoad) {
     }
     EXPECT_TRUE(g->saveButton->interactable());
     EXPECT_NE(g->resultsText->text.find("Attempts: 200"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The designer shows the code of the board it made: the game reads the code back as the same
+// board, a road drawn into the layout as open ground and water under it as water.
+TEST_F(GeneratorTest, TheBoardsLevelCodeIsShownAndReadsBackAsTheBoard) {
+    Open();
+    ASSERT_FALSE(g->levelCode.empty()) << "the first board has its code at once";
+    EXPECT_EQ(g->codeText->text, g->levelCode);
+    Draw({
+        "..K.E",
+        "S=~GR",
+    });
+    g->TestButtonOnClick();
+    EXPECT_EQ(g->codeText->text, g->levelCode);
+    EXPECT_FALSE(LogLines("Level code: " + g->levelCode).empty());
+    const puzzle::LevelCodeResult back = puzzle::DecodeLevelCode(g->levelCode);
+    ASSERT_TRUE(back.grid) << back.error;
+    using K = puzzle::Kind;
+    const std::vector<K> columns = {K::Start, K::Open,  K::Open, K::Open, K::Water,
+                                    K::Key,   K::Green, K::Open, K::Red,  K::End};
+    EXPECT_EQ(back.grid->width, 5);
+    EXPECT_EQ(back.grid->cells, columns);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "game/profile/GameDataControl.h"
 #include "game/profile/PlayTimerMechanics.h"
 #include "game/scenes/ShellInterface.h"
+#include "game/shell/Comforts.h"
 #include "game/shell/DropDownCommand.h"
+#include "game/shell/KeyboardFocus.h"
 #include "game/shell/PopUpMarker.h"
 #include "game/shell/ResetGameData.h"
 #include "game/shell/ShowCredits.h"
@@ -327,6 +329,81 @@ TEST_F(DebugDropDowns, OnScreenResetIsDrawnWhereAndHowItIsAsked) {
     PlayerPrefs::SetInt("DebugOn", 0);
     Load();
     EXPECT_EQ(FindGameObject("Reset Data"), nullptr) << "hidden without debugging";
+}
+
+}  // namespace
+
+namespace {
+
+// The comfort switches in the settings panel: off by default, a click turns one on (its tick
+// shows) and keeps it in the preferences file, a second click turns it off again.
+TEST_F(DropDowns, ComfortSwitchesAreOffByDefaultAndFlipTheirOwnKey) {
+    const std::pair<const char*, const char*> switches[] = {
+        {"Assist_Button", comforts::kAssist},
+        {"QuickResults_Button", comforts::kQuickResults},
+        {"Symbols_Button", comforts::kKindSymbols},
+    };
+    ASSERT_TRUE(Button::ClickByName("Settings_Button"));
+    Seconds(0.5);
+    for (const auto& [button, key] : switches) {
+        SCOPED_TRACE(button);
+        GameObject* entry = FindGameObject(button, true);
+        ASSERT_NE(entry, nullptr);
+        auto& icon = *entry->transform().Find("StateIcon")->gameObject()->GetComponent<UIImage>();
+        EXPECT_FALSE(comforts::On(key));
+        EXPECT_EQ(icon.sprite.key, "ui/icon/close");
+        ASSERT_TRUE(Button::ClickByName(button));
+        EXPECT_TRUE(comforts::On(key));
+        EXPECT_EQ(icon.sprite.key, "ui/icon/check");
+    }
+    // They are in the preferences file itself, as the other settings are.
+    const PrefsStore reread(dir / "prefs.json");
+    for (const auto& [button, key] : switches) EXPECT_EQ(reread.GetInt(key, 0), 1) << key;
+    ASSERT_TRUE(Button::ClickByName("Assist_Button"));
+    EXPECT_FALSE(comforts::On(comforts::kAssist));
+    EXPECT_TRUE(comforts::On(comforts::kQuickResults)) << "each switch has its own key";
+}
+
+}  // namespace
+
+namespace {
+
+// Tab puts a ring on the first button in reading order and moves it on, Return taps the focused
+// button; a closed drop-down's buttons, off the screen, are never focused.
+TEST_F(DropDowns, TabFocusesTheButtonsInReadingOrderAndReturnPressesOne) {
+    auto key = [&](KeyCode k) {
+        engine->input().KeyDown(k);
+        Frames(1);
+    };
+    auto* focus = FindObjectOfType<KeyboardFocus>();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->focused(), nullptr) << "no ring until Tab";
+    key(KeyCode::Tab);
+    ASSERT_NE(focus->focused(), nullptr);
+    EXPECT_EQ(focus->focused()->gameObject()->name, "Settings_Button");
+    Frames(1);
+    EXPECT_NE(menus.settingsButton->transform().Find("FocusRing"), nullptr);
+    key(KeyCode::Tab);
+    EXPECT_EQ(focus->focused()->gameObject()->name, "Store_Button");
+    Frames(1);
+    EXPECT_EQ(menus.settingsButton->transform().Find("FocusRing"), nullptr) << "the ring moved";
+    EXPECT_NE(menus.storeButton->transform().Find("FocusRing"), nullptr);
+    key(KeyCode::Tab);
+    EXPECT_EQ(focus->focused()->gameObject()->name, "Settings_Button") << "it wraps round";
+
+    key(KeyCode::Return);
+    EXPECT_TRUE(menus.settingsPanel->GetComponent<SettingsPopUp>()->visible);
+    EXPECT_EQ(Plays("selectSFX1"), 1);
+    Seconds(0.5);
+    // The open panel covers the top bar: only its own buttons take the focus now.
+    for (int i = 0; i < 12; ++i) {
+        key(KeyCode::Tab);
+        ASSERT_NE(focus->focused(), nullptr);
+        bool inPanel = false;
+        for (Transform* t = &focus->focused()->transform(); t; t = t->parent())
+            inPanel = inPanel || t->gameObject() == menus.settingsPanel;
+        EXPECT_TRUE(inPanel) << focus->focused()->gameObject()->name;
+    }
 }
 
 }  // namespace

@@ -192,11 +192,12 @@ TEST_F(Comforts, ALevelCodeBuildsTheBoardItsImageWouldAndAMistypedOneIsRefused) 
 }
 
 TEST_F(Comforts, ACampaignLevelIsWonAndLeftWithTheKeyboardAlone) {
-    // Block 2, level 2: down the right-hand column and left along the bottom to the end.
+    // Block 2, level 2: up from the start, right along the row above the red houses, and down
+    // the right-hand column to the end.
     Run("select 0 2 2");
     Run("scene Game");
     Run("step 1.5");
-    for (const char* k : {"down", "s", "down", "s", "down", "s", "left", "a"})
+    for (const char* k : {"up", "d", "w", "up", "right", "d", "right", "down", "s"})
         Run(std::string("key ") + k);
     ASSERT_TRUE(Logged("Excellent, you made it to the end!"));
     Run("step 9");

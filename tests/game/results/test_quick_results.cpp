@@ -16,7 +16,7 @@ namespace {
 class QuickResultsTest : public BoardTest {
 protected:
     // A first win of the tutorial's second level, a shipped campaign level (a test play of an
-    // image would record nothing): around its red square by the upper row.
+    // image would record nothing): along its shortest road, between the four red squares.
     CreateBoard& PlayLevel() {
         Run("select 0 1 2");
         Run("scene Game");
@@ -25,7 +25,7 @@ protected:
     }
     double WinAndWaitForNext(bool tap) {
         CreateBoard& b = PlayLevel();
-        Drag("4,6 4,5 4,4 3,4 3,5 2,5 1,5 1,4 0,4");
+        Drag("4,6 4,5 3,5 3,4 2,4 2,3 1,3 0,3 0,4");
         EXPECT_TRUE(Logged("Excellent, you made it to the end!"));
         const double wonAt = Time::timeAsDouble();
         if (tap) {

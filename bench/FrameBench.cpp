@@ -97,7 +97,7 @@ BENCHMARK(BM_GameFrame_14x20_Help)->Unit(benchmark::kMillisecond)->UseRealTime()
 // once its entrance has played.
 void BM_ResultsFrame(benchmark::State& state) {
     FrameLoop(state, "results",
-              "select 0 2 2\nscene Game\nstep 1.5\ndrag 4,6 4,5 4,4 4,3 4,2 4,1 4,0 3,0 2,0\n"
+              "select 0 2 2\nscene Game\nstep 1.5\ndrag 0,0 0,1 1,1 1,2 1,3 2,3 3,3 4,3 4,2 4,1\n"
               "expect-log Excellent, you made it to the end!\nstep 5\n");
 }
 BENCHMARK(BM_ResultsFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -131,6 +131,8 @@ SdlRenderer::~SdlRenderer() {
     for (TurnedPicture& t : turned_)
         if (t.picture) SDL_DestroyTexture(t.picture);
     if (saved_) SDL_DestroyTexture(saved_);
+    if (still_) SDL_DestroyTexture(still_);
+    if (dryTarget_) SDL_DestroyTexture(dryTarget_);
 }
 
 bool SdlRenderer::WorldBlit::operator==(const WorldBlit& o) const {
@@ -229,13 +231,73 @@ void SdlRenderer::DrawFrame(int width, int height) {
     canvasGlows_.clear();
     targetWidth_ = width;
     targetHeight_ = height;
+    stillKept_ = 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
     Camera* camera = Engine::Exists() ? Camera::main() : nullptr;
-    if (camera)
-        DrawWorld(*camera, width, height);  // clears to the camera's background itself
-    else
+    haveWorld_ = false;
+    const unsigned long long rastersBefore = textures_.rastersMade();
+    if (camera) DrawWorld(*camera, width, height);  // the world's copies, not yet drawn
+    CollectCanvasPieces(width, height);
+
+    auto sameColor = [](Color a, Color b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    const bool worldSame = haveWorld_ == lastHaveWorld_ &&
+                           (!haveWorld_ || (blits_ == lastBlits_ &&
+                                            sameColor(worldBackground_, lastWorldBackground_)));
+    std::size_t same = 0;
+    while (worldSame && same < pieces_.size() && same < lastPieces_.size() &&
+           pieces_[same].SameLook(lastPieces_[same]))
+        ++same;
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    const bool keepable =
+        software_ && scaleX == 1 && scaleY == 1 && !SDL_GetRenderTarget(renderer_);
+    if (!(keepable && still_ && stillWidth_ == width && stillHeight_ == height &&
+          stillGeneration_ == textures_.generation() && stillCount_ > 0 && stillCount_ <= same))
+        stillCount_ = 0;
+    // The still part is kept again once a longer run of pieces has stood still for two frames.
+    const std::size_t keepAt = keepable && same > stillCount_ && same == lastSame_ ? same : 0;
+    lastSame_ = same;
+
+    if (stillCount_ > 0) {
+        // The kept pixels cover the whole target, the world's background included.
+        SDL_SetTextureBlendMode(still_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, still_, nullptr, nullptr);
+        clearPending_ = false;
+        savedUsed_ = blits_.size();
+        stillKept_ = stillCount_;
+        std::swap(blits_, lastBlits_);
+        blits_.clear();
+    } else if (haveWorld_) {
+        SubmitWorld(width, height, worldBackground_);  // clears to the camera's background
+    } else {
         ClearLater(Color::black());
-    DrawCanvases(width, height);
+    }
+    // Labels the kept pixels show are laid out and drawn onto a one-pixel target, so that what
+    // their layout found stays current and their text pieces stay in use.
+    if (stillCount_ > 0 && !dryTarget_)
+        dryTarget_ =
+            SDL_CreateTexture(renderer_, kFramePixelFormat, SDL_TEXTUREACCESS_TARGET, 1, 1);
+    bool onDryTarget =
+        stillCount_ > 0 && dryTarget_ && SDL_SetRenderTarget(renderer_, dryTarget_) == 0;
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        if (i == stillCount_ && onDryTarget) {
+            SDL_SetRenderTarget(renderer_, nullptr);
+            onDryTarget = false;
+        }
+        dry_ = i < stillCount_;
+        DrawPiece(pieces_[i], width, height);
+        dry_ = false;
+        if (i + 1 == keepAt && textures_.rastersMade() == rastersBefore)
+            KeepStill(keepAt, width, height);
+    }
+    if (onDryTarget) SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    std::swap(pieces_, lastPieces_);
+    pieces_.clear();
+    lastHaveWorld_ = haveWorld_;
+    lastWorldBackground_ = worldBackground_;
     ClearNow();  // nothing was drawn over it
     SDL_RenderSetClipRect(renderer_, nullptr);
     DropUnusedTurned();
@@ -327,7 +389,8 @@ void SdlRenderer::DrawWorld(const Camera& camera, int width, int height) {
         }
         blits_.push_back(b);
     }
-    SubmitWorld(width, height, camera.backgroundColor);
+    haveWorld_ = true;
+    worldBackground_ = camera.backgroundColor;
 }
 
 float SdlRenderer::GlowMotion(const ParticleSystemRenderer& glow, double now, Color& color) {
@@ -373,8 +436,30 @@ void SdlRenderer::DrawCanvasGlows(const Canvas& canvas, float scale, Vector2 off
     }
 }
 
-void SdlRenderer::DrawCanvases(int width, int height) {
+bool SdlRenderer::CanvasPiece::SameLook(const CanvasPiece& o) const {
+    auto same = [](Color a, Color b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    auto sameRect = [](const SDL_FRect& a, const SDL_FRect& b) {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    };
+    // A canvas's glows move every frame.
+    if (!graphic || !o.graphic) return false;
+    return id == o.id && kind == o.kind && scale == o.scale && offset.x == o.offset.x &&
+           offset.y == o.offset.y && clipped == o.clipped &&
+           (!clipped || SDL_RectEquals(&clip, &o.clip)) && sameRect(box, o.box) &&
+           sameRect(part, o.part) && same(color, o.color) && same(tint, o.tint) &&
+           same(drawColor, o.drawColor) && turn == o.turn && fill == o.fill &&
+           lineSpacing == o.lineSpacing && minFontScale == o.minFontScale && pivot.x == o.pivot.x &&
+           pivot.y == o.pivot.y && key == o.key && text == o.text && font == o.font &&
+           type == o.type && method == o.method && origin == o.origin && fontSize == o.fontSize &&
+           style == o.style && alignment == o.alignment && fit == o.fit &&
+           clockwise == o.clockwise && preserveAspect == o.preserveAspect && richText == o.richText;
+}
+
+void SdlRenderer::CollectCanvasPieces(int width, int height) {
     if (!Engine::Exists()) return;
+    const SDL_Rect target{0, 0, width, height};
     for (Canvas* canvas : Canvas::CanvasesInDrawOrder()) {
         if (!canvas->visible()) continue;
         const float scale = canvas->scaleFactor();
@@ -383,33 +468,107 @@ void SdlRenderer::DrawCanvases(int width, int height) {
             if (!g->isActiveAndEnabled()) continue;
             const Mask* mask = MaskOf(*g->gameObject());
             if (mask && mask->isActiveAndEnabled() && !mask->showMaskGraphic) continue;
-            std::optional<Rect> clip = g->ClipRect();
-            visible_ = {0, 0, width, height};
-            if (clip) {
+            const Kind kind = KindOf(*g);
+            if (kind != Kind::Image && kind != Kind::Label) continue;  // nothing to draw
+            CanvasPiece p;
+            p.graphic = g;
+            p.canvas = canvas;
+            p.scale = scale;
+            p.offset = offset;
+            if (std::optional<Rect> clip = g->ClipRect()) {
                 SDL_FRect c = CanvasRectToTarget(*clip, scale, offset, height);
-                SDL_Rect ci{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
-                            static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
-                if (ci.w <= 0 || ci.h <= 0) continue;
-                SDL_RenderSetClipRect(renderer_, &ci);
-                if (!SDL_IntersectRect(&ci, &visible_, &visible_)) continue;
+                p.clip = {static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+                          static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
+                SDL_Rect shown;
+                if (p.clip.w <= 0 || p.clip.h <= 0 || !SDL_IntersectRect(&p.clip, &target, &shown))
+                    continue;
+                p.clipped = true;
+            }
+            p.id = g->GetInstanceID();
+            p.kind = static_cast<int>(kind);
+            p.color = g->color;
+            p.tint = g->tint();
+            p.drawColor = g->drawColor();
+            const RectTransform* rt = g->rectTransform();
+            p.turn = g->transform().WorldRotationZ();
+            p.pivot = rt->pivot();
+            if (kind == Kind::Image) {
+                const auto& image = static_cast<const UIImage&>(*g);
+                p.box = CanvasRectToTarget(image.DrawRect(), scale, offset, height);
+                p.part = CanvasRectToTarget(image.FilledRect(), scale, offset, height);
+                // A turned picture turns about its rectangle's pivot.
+                const SDL_FRect whole = CanvasRectToTarget(rt->WorldRect(), scale, offset, height);
+                p.pivot = {p.pivot.x * whole.w + whole.x, p.pivot.y * whole.h + whole.y};
+                p.key = image.sprite.valid() ? image.sprite.key : std::string();
+                p.type = static_cast<int>(image.type);
+                p.method = static_cast<int>(image.fillMethod);
+                p.origin = image.fillOrigin;
+                p.clockwise = image.fillClockwise;
+                p.preserveAspect = image.preserveAspect;
+                p.fill = image.fillAmount();
             } else {
-                SDL_RenderSetClipRect(renderer_, nullptr);
+                const auto& label = static_cast<const Text&>(*g);
+                p.box = CanvasRectToTarget(rt->WorldRect(), scale, offset, height);
+                p.text = label.text;
+                p.font = label.font;
+                p.fontSize = label.fontSize;
+                p.style = static_cast<int>(label.fontStyle);
+                p.alignment = static_cast<int>(label.alignment);
+                p.richText = label.richText;
+                p.lineSpacing = label.lineSpacing;
+                p.fit = static_cast<int>(label.fit);
+                p.minFontScale = label.minFontScale;
             }
-            switch (KindOf(*g)) {
-                case Kind::Image:
-                    DrawImage(static_cast<const UIImage&>(*g), scale, offset, height);
-                    break;
-                case Kind::Label:
-                    DrawText(static_cast<const Text&>(*g), scale, offset, height);
-                    break;
-                case Kind::Mask:
-                case Kind::Other:
-                    break;
-            }
+            pieces_.push_back(std::move(p));
         }
-        if (!canvasGlows_.empty()) DrawCanvasGlows(*canvas, scale, offset, width, height);
+        if (!canvasGlows_.empty()) {
+            CanvasPiece glows;
+            glows.canvas = canvas;
+            glows.scale = scale;
+            glows.offset = offset;
+            pieces_.push_back(std::move(glows));
+        }
     }
+}
+
+void SdlRenderer::DrawPiece(const CanvasPiece& p, int width, int height) {
+    visible_ = {0, 0, width, height};
+    if (!p.graphic) {
+        if (!dry_) DrawCanvasGlows(*p.canvas, p.scale, p.offset, width, height);
+        return;
+    }
+    if (p.clipped) {
+        SDL_RenderSetClipRect(renderer_, &p.clip);
+        SDL_IntersectRect(&p.clip, &visible_, &visible_);
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    if (p.kind == static_cast<int>(Kind::Image))
+        DrawImage(static_cast<const UIImage&>(*p.graphic), p.scale, p.offset, height);
+    else
+        DrawText(static_cast<const Text&>(*p.graphic), p.scale, p.offset, height);
+}
+
+void SdlRenderer::KeepStill(std::size_t count, int width, int height) {
+    ClearNow();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!still_ || stillWidth_ != width || stillHeight_ != height) {
+        if (still_) SDL_DestroyTexture(still_);
+        still_ = SDL_CreateTexture(renderer_, kFramePixelFormat, SDL_TEXTUREACCESS_STREAMING, width,
+                                   height);
+        stillWidth_ = width;
+        stillHeight_ = height;
+    }
+    stillCount_ = 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!still_ || SDL_LockTexture(still_, nullptr, &pixels, &pitch) != 0) return;
+    const bool read =
+        SDL_RenderReadPixels(renderer_, nullptr, kFramePixelFormat, pixels, pitch) == 0;
+    SDL_UnlockTexture(still_);
+    if (!read) return;
+    stillCount_ = count;
+    stillGeneration_ = textures_.generation();
 }
 
 void SdlRenderer::FillRect(const SDL_FRect& r, Color color) {
@@ -425,10 +584,11 @@ void SdlRenderer::FillRect(const SDL_FRect& r, Color color) {
             SolidTexture(Byte(color.r), Byte(color.g), Byte(color.b), area.w, area.h);
         if (solid) {
             SDL_SetTextureAlphaMod(solid, alpha);
-            SDL_RenderCopy(renderer_, solid, nullptr, &area);
+            if (!dry_) SDL_RenderCopy(renderer_, solid, nullptr, &area);
             return;
         }
     }
+    if (dry_) return;
     // An opaque fill is a plain fill: blending it would only cost time.
     SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), alpha);
@@ -489,6 +649,7 @@ void SdlRenderer::DrawImage(const UIImage& image, float scale, Vector2 offset, i
     ClearNow();
     Tint(tex.texture, color);
     SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+    if (dry_) return;
     if (image.fillMethod == UIImage::FillMethod::Radial360) {
         if (image.fillAmount() >= 1) {
             SDL_RenderCopyF(renderer_, tex.texture, nullptr, &whole);
@@ -547,7 +708,7 @@ void SdlRenderer::DrawPicture(const UIImage& image, const SDL_FRect& whole, Colo
                 ClearNow();
             }
         }
-        SDL_RenderCopy(renderer_, tex.texture, nullptr, &snapped);
+        if (!dry_) SDL_RenderCopy(renderer_, tex.texture, nullptr, &snapped);
         return;
     }
     // A turned picture (the prize wheel) turns about its rectangle's pivot.
@@ -567,18 +728,27 @@ void SdlRenderer::DrawPicture(const UIImage& image, const SDL_FRect& whole, Colo
 
 void SdlRenderer::CopyTurned(SDL_Texture* source, const SDL_FRect& dst, double angle,
                              const SDL_FPoint& centre, Color color) {
-    float scaleX = 1, scaleY = 1;
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-    if (!software_ || scaleX != 1 || scaleY != 1 || SDL_GetRenderTarget(renderer_)) {
-        SDL_RenderCopyExF(renderer_, source, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
-        return;
-    }
     auto same = [&](const TurnedPicture& t) {
         return t.source == source && t.generation == textures_.generation() && t.dst.x == dst.x &&
                t.dst.y == dst.y && t.dst.w == dst.w && t.dst.h == dst.h && t.angle == angle &&
                t.centre.x == centre.x && t.centre.y == centre.y && t.width == targetWidth_ &&
                t.height == targetHeight_;
     };
+    if (dry_) {
+        // The frame's kept pixels show this turn: its kept turn stays for the frame that draws.
+        auto kept = std::find_if(turned_.begin(), turned_.end(), same);
+        if (kept != turned_.end()) {
+            kept->lastUsed = frame_;
+            if (kept->picture) ++turnedKept_;
+        }
+        return;
+    }
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    if (!software_ || scaleX != 1 || scaleY != 1 || SDL_GetRenderTarget(renderer_)) {
+        SDL_RenderCopyExF(renderer_, source, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+        return;
+    }
     auto it = std::find_if(turned_.begin(), turned_.end(), same);
     if (it == turned_.end()) {
         turned_.push_back({source, textures_.generation(), dst, angle, centre, targetWidth_,
@@ -672,6 +842,7 @@ void SdlRenderer::DrawSliced(const ArtDrawing& drawing, const std::string& key,
     if (!tex.texture) return;
     ClearNow();
     Prepare(tex, color);
+    if (dry_) return;
     if (tex.exact || tex.placeholder) {
         SDL_RenderCopy(renderer_, tex.texture, nullptr, &dst);
         return;

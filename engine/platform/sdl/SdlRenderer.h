@@ -20,6 +20,7 @@
 namespace engine {
 class Camera;
 class Canvas;
+class Graphic;
 class ParticleSystemRenderer;
 class Text;
 class UIImage;
@@ -70,6 +71,9 @@ public:
     bool clearLeftOut() const { return clearLeftOut_; }
     // How many turned interface pictures the last frame copied from a kept turned picture.
     std::size_t turnedCopiesKept() const { return turnedKept_; }
+    // How many interface graphics the last frame took from the kept picture of the frame's
+    // still part, rather than drawing them (0 when it drew them all).
+    std::size_t stillGraphicsKept() const { return stillKept_; }
 
 private:
     // One copy of a world picture, as the frame asks for it.
@@ -98,7 +102,31 @@ private:
     float GlowMotion(const ParticleSystemRenderer& glow, double now, Color& color);
     void DrawCanvasGlows(const Canvas& canvas, float scale, Vector2 offset, int width, int height);
     void Blit(const WorldBlit& b);
-    void DrawCanvases(int width, int height);
+    // One interface graphic as this frame draws it, and everything its pixels depend on; the
+    // glows of a canvas are one piece without a graphic, never the same as any other.
+    struct CanvasPiece {
+        const Graphic* graphic = nullptr;
+        const Canvas* canvas = nullptr;
+        float scale = 1;
+        Vector2 offset;
+        bool clipped = false;
+        SDL_Rect clip{};
+        InstanceId id = 0;
+        int kind = 0;
+        long long glowFrame = 0;
+        SDL_FRect box{}, part{};  // the graphic's rectangle, and an image's filled part
+        Color color, tint, drawColor;
+        float turn = 0, fill = 1, lineSpacing = 1, minFontScale = 1;
+        Vector2 pivot;
+        std::string key, text, font;  // an image's sprite; a label's text and font
+        int type = 0, method = 0, origin = 0, fontSize = 0, style = 0, alignment = 0, fit = 0;
+        bool clockwise = false, preserveAspect = false, richText = false;
+        bool SameLook(const CanvasPiece& o) const;
+    };
+    void CollectCanvasPieces(int width, int height);
+    void DrawPiece(const CanvasPiece& piece, int width, int height);
+    // Keeps the target's pixels as they are now: the world and the first `count` pieces.
+    void KeepStill(std::size_t count, int width, int height);
     void DrawImage(const UIImage& image, float scale, Vector2 offset, int height);
     void DrawPicture(const UIImage& image, const SDL_FRect& whole, Color color, float scale,
                      Vector2 offset, int height);
@@ -162,6 +190,25 @@ private:
     int savedWidth_ = 0, savedHeight_ = 0;
     Uint32 savedBackground_ = 0;
     unsigned long long savedGeneration_ = 0;
+    // The frame's still part: the world and the pieces from the first on that look as they
+    // did in the frame before, once they have looked so for two frames running and no raster
+    // was made while drawing them, kept as the target's pixels. Every later frame whose world
+    // and first `stillCount_` pieces look the same copies those pixels over the whole target
+    // and draws only the rest. The kept pixels are the ones drawing gave, so the copy is exact
+    // whatever blending made them. The pieces it stands for are still looked up (their
+    // pictures) or drawn onto a one-pixel target (their labels), so that the art and text caches
+    // and the labels' layout reports see the frame they would have seen.
+    std::vector<CanvasPiece> pieces_, lastPieces_;
+    std::size_t lastSame_ = 0;
+    SDL_Texture* still_ = nullptr;
+    std::size_t stillCount_ = 0, stillKept_ = 0;
+    int stillWidth_ = 0, stillHeight_ = 0;
+    unsigned long long stillGeneration_ = 0;
+    bool dry_ = false;  // looking pictures up for a piece the kept pixels show, drawing nothing
+    SDL_Texture* dryTarget_ = nullptr;  // where those pieces' labels are drawn
+    Color worldBackground_;
+    bool haveWorld_ = false, lastHaveWorld_ = false;
+    Color lastWorldBackground_;
 };
 
 }  // namespace engine::sdl

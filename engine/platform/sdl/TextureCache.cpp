@@ -117,6 +117,7 @@ ArtTexture TextureCache::Make(Slot& slot, int width, int height, bool exact, Cop
             return {r.texture, slot.drawing->bleed, false, r.opaque, exact};
         }
     }
+    ++rastersMade_;
     std::string why;
     SurfacePtr surface;
     if (exact && turn.sliced()) {

@@ -81,6 +81,9 @@ public:
     // since name another picture.
     unsigned long long generation() const { return generation_; }
     const std::set<std::string>& missingKeys() const { return missing_; }
+    // Counts the rasters made so far: a frame that made none drew only pictures it had drawn
+    // before, each at a size that had settled.
+    unsigned long long rastersMade() const { return rastersMade_; }
 
 private:
     // One raster of a key's drawing.
@@ -119,6 +122,7 @@ private:
     SDL_Texture* placeholder_ = nullptr;
     long long frame_ = 0;
     unsigned long long generation_ = 0;
+    unsigned long long rastersMade_ = 0;
     std::string themeOverride_;
 };
 

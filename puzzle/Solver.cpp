@@ -178,6 +178,9 @@ public:
 
         queue_.resize(n_);
         seenDistance_.assign(n_, 0);
+        endDistance_.assign(n_, 0);
+        endStamp_.assign(n_ + 1, 0);
+        ends_ = ends;
         for (auto* v :
              {&discovery_, &low_, &parent_, &cursor_, &dfsStack_, &block_, &blockRank_}) {
             v->assign(n_ + 1, 0);
@@ -195,6 +198,12 @@ public:
     }
 
     bool Impossible() const { return impossible_; }
+
+    // Runs with a limit also measure the legs to and from every key (RequiredSquaresBound). That
+    // costs a second pass a square but enters far fewer squares on open boards. It is asked for
+    // by the shortest-road count alone: every other query keeps the squares it enters, and so
+    // which boards reach the cap, as the pack builder has always seen them.
+    void MeasureKeyLegs() { legBounds_ = true; }
 
     // Fewest steps any road could take, judged on the whole board.
     int RootBound() const {
@@ -478,15 +487,70 @@ private:
                 queue_[tail++] = next;
             }
         }
-        if (nearestEnd == kUnreachable || !BlockPass(square)) return kUnreachable;
+        if (nearestEnd == kUnreachable) return kUnreachable;
+        if (legBounds_ && remainingCount_ > 0) {
+            bound = std::max(bound, RequiredSquaresBound(square));
+        }
+        if (bound >= kUnreachable || !BlockPass(square)) return kUnreachable;
         bound = std::max({bound, nearestEnd, StaticBound(square, remainingMask_)});
         return WithParity(square, bound);
+    }
+
+    // A road passes a required square by stepping in from one of its neighbours and out to
+    // another, and reaches the first from the head and the end from the second through free
+    // squares. Measuring both legs on the squares the road leaves free (the head's distances
+    // from the pass above, the end's from one more pass here) sees what the whole-board
+    // distances miss: a square beside a key that both legs would need, or a key the road has
+    // walled off from the end. Called with the head's pass still stamped.
+    int RequiredSquaresBound(int headSquare) {
+        int head = 0, tail = 0;
+        for (int end : ends_) {
+            queue_[tail++] = end;
+            endStamp_[end] = stamp_;
+            endDistance_[end] = 0;
+        }
+        while (head < tail) {
+            const int at = queue_[head++];
+            for (int k = 0; k < nextCount_[at]; ++k) {
+                const int next = next_[at][k];
+                if (visited_[next] || isEnd_[next] || endStamp_[next] == stamp_) continue;
+                endStamp_[next] = stamp_;
+                endDistance_[next] = endDistance_[at] + 1;
+                queue_[tail++] = next;
+            }
+        }
+        auto fromHead = [&](int x) {
+            if (x == headSquare) return 0;
+            return (!visited_[x] && !isEnd_[x] && seenStamp_[x] == stamp_) ? seenDistance_[x]
+                                                                          : kUnreachable;
+        };
+        auto toEnd = [&](int x) {
+            return (!visited_[x] && endStamp_[x] == stamp_) ? endDistance_[x] : kUnreachable;
+        };
+        int bound = 0;
+        for (int r : required_) {
+            if (visited_[r]) continue;
+            int best = kUnreachable;
+            for (int a = 0; a < linkCount_[r]; ++a) {
+                const int in = links_[r][a];
+                if (in == n_) continue;  // no road steps out of an end
+                const int before = fromHead(in);
+                if (before >= kUnreachable) continue;
+                for (int k = 0; k < nextCount_[r]; ++k) {
+                    const int out = next_[r][k];
+                    if (out == in) continue;
+                    best = std::min(best, before + 2 + toEnd(out));
+                }
+            }
+            bound = std::max(bound, best);
+        }
+        return bound;
     }
 
     // Stamps mark what one pass has seen, so a pass starts without clearing arrays.
     void NextStamp() {
         if (++stamp_ != 0) return;
-        for (auto* stamps : {&seenStamp_, &pathStamp_, &blockOnPath_}) {
+        for (auto* stamps : {&seenStamp_, &pathStamp_, &blockOnPath_, &endStamp_}) {
             std::fill(stamps->begin(), stamps->end(), 0);
         }
         stamp_ = 1;
@@ -606,6 +670,8 @@ private:
     std::vector<std::array<int, 4>> next_, links_;
     std::vector<int> nextCount_, linkCount_;
     std::vector<int> endNeighbours_;
+    std::vector<int> ends_;
+    bool legBounds_ = false;
     std::vector<int> required_, requiredIndex_;
     // The place of a key in the order it must be taken, -1 for any square outside the order.
     std::vector<int> keyRank_;
@@ -627,8 +693,8 @@ private:
     ExploredPositions explored_;
 
     // Scratch space of the passes.
-    std::vector<int> queue_, seenDistance_;
-    std::vector<uint32_t> seenStamp_, pathStamp_, blockOnPath_;
+    std::vector<int> queue_, seenDistance_, endDistance_;
+    std::vector<uint32_t> seenStamp_, pathStamp_, blockOnPath_, endStamp_;
     uint32_t stamp_ = 0;
     std::vector<int> discovery_, low_, parent_, cursor_, dfsStack_, preorder_, block_, blockRank_;
     uint64_t stateHash_ = 0;
@@ -713,6 +779,7 @@ RoadCount Solver::CountRoadsWithin(int steps, int64_t maxRoads) const {
 // deepening learnt about positions that cannot finish in time.
 ShortestRoads Solver::CountShortestRoads(int64_t maxRoads) const {
     Search search(grid_, -1, -1, rules_);
+    search.MeasureKeyLegs();
     const RoadSearch shortest = ShortestWith(search, grid_, nodeCap_);
     ShortestRoads out;
     out.nodes = shortest.nodes;

@@ -271,6 +271,44 @@ TEST(Solver, ShortestRoadTakesTheDetourThatTheKeysForce) {
     EXPECT_FALSE(Solver(deadEnd).ShortestRoad().capHit);
 }
 
+// The shortest-road count bounds a road by each key's neighbours: it steps in from one and out
+// by another, the first reached from the head and the second joined to the end over squares
+// still free. Keys beside the start, beside an end, in a corner, walled on two sides, and side
+// by side.
+TEST(Solver, ShortestRoadsPastAKeysNeighboursAgreeWithEnumeration) {
+    const std::vector<std::vector<std::string>> boards = {
+        {"E....", ".....", "G.K.G", ".....", "....S"},  // passed only from below to above
+        {"....E", "G.K.G", ".....", "S...."},          // the far side first, then back up
+        {"SK..", "....", "...E"},                      // the start beside the key
+        {"...E", "..BK", "....", "S..."},              // the key beside the end
+        {"K...", "....", "S..E"},                      // a corner: one way in, one way out
+        {"..KK.", ".....", "S...E"},                   // two keys side by side
+        {"E.K..", ".....", "..S.E"},                   // two ends, of either colour
+        {"R.K..", "R....", "..R..", "S...E"},          // a key the first steps can wall off
+        {"W.K.W", ".....", "..S..", "..E.."},          // the end between start and key
+    };
+    for (const auto& rows : boards) {
+        const Grid grid = Board(rows);
+        SCOPED_TRACE(::testing::Message() << rows.front() << " ...");
+        const Enumeration all = EnumerateWins(grid);
+        ASSERT_FALSE(all.wins.empty());
+        std::map<int, int64_t> byLength;
+        for (const auto& road : all.wins) ++byLength[static_cast<int>(road.size()) - 1];
+        const ShortestRoads shortest = Solver(grid).CountShortestRoads(1000);
+        ASSERT_TRUE(shortest.found);
+        EXPECT_FALSE(shortest.capHit);
+        EXPECT_EQ(shortest.steps, byLength.begin()->first);
+        EXPECT_EQ(shortest.count.count, byLength.begin()->second);
+        std::set<std::vector<int>> kept;
+        for (const auto& road : shortest.count.roads) {
+            EXPECT_EQ(JudgeRoad(grid, ForbiddenSquares(grid), road), RoadVerdict::Win);
+            EXPECT_EQ(static_cast<int>(road.size()) - 1, shortest.steps);
+            EXPECT_TRUE(kept.insert(road).second) << "a road kept twice";
+        }
+        EXPECT_EQ(kept.size(), std::min<size_t>(16, static_cast<size_t>(shortest.count.count)));
+    }
+}
+
 TEST(Solver, CountsStopAtTheRequestedNumber) {
     const Grid open = Grid::Filled(4, 4, Kind::Open);
     Grid grid = open;

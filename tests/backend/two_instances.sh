@@ -26,6 +26,9 @@ fail() { echo "two_instances: $*" >&2; exit 1; }
 # Starts an instance; sets $port to its port and $pid to its process.
 start_instance() {
     name=$1
+    # The file exists before the instance starts: the background shell may open it later than
+    # the first read below.
+    : > "$work/$name.out"
     "$service" --listen 127.0.0.1:0 --db "$TG_TEST_POSTGRES_URL" --pg-schema "$schema" \
         --cheap-passwords --hash-threads 1 --trusted-proxy 127.0.0.1 \
         --access-log "$work/$name.access" > "$work/$name.out" 2>&1 &

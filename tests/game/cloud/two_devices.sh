@@ -10,6 +10,7 @@ work=$3
 rm -rf "$work"
 mkdir -p "$work"
 
+: > "$work/backend.out"  # exists before the background shell opens it, for the first read below
 "$service" --listen 127.0.0.1:0 --db "sqlite:$work/backend.db" --cheap-passwords \
     > "$work/backend.out" 2>&1 &
 service_pid=$!

@@ -82,9 +82,12 @@ TEST_P(OperationsTest, PasswordChecksWaitOnTheirOwnPoolAndOverflowWith503) {
             ++busy;
         }
     }
-    // One hashing and one waiting get through; the rest are told to come back.
-    EXPECT_EQ(accepted, 2);
-    EXPECT_EQ(busy, kLogins - 2);
+    // One hashing and one waiting get through; the rest are told to come back. Whether the
+    // worker has taken the first one off the queue before the second arrives is up to the
+    // scheduler, so one or two are accepted, never more.
+    EXPECT_GE(accepted, 1);
+    EXPECT_LE(accepted, 2);
+    EXPECT_EQ(busy, kLogins - accepted);
     // And once the queue has room again, a login goes through.
     EXPECT_EQ(Call(*service, "POST", "/v1/login/email",
                    {{"email", "rosa@example.com"}, {"password", "right one!"}})

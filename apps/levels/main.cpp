@@ -251,23 +251,28 @@ void PrintMeasures(const puzzle::Grid& grid) {
               << (m.capHit ? ", solver cap reached: not proved" : "") << "\n";
 }
 
-int Describe(const fs::path& file, const fs::path& dir, int walks) {
+// One level file named on the command line, read with the pack's palette; a refusal is said on
+// standard error and gives no grid.
+std::optional<puzzle::Grid> LoadNamedLevel(const fs::path& file, const fs::path& dir) {
     std::optional<puzzle::Palette> palette = LoadPalette(dir);
-    if (!palette) return 1;
+    if (!palette) return std::nullopt;
     LoadedLevel level = LoadLevel(file, *palette);
-    if (!level.grid) {
-        std::cerr << kProgram << ": " << file.string() << ": " << level.error << "\n";
-        return 1;
-    }
-    std::cout << file.string() << ": " << puzzle::DescribeBoard(*level.grid, walks);
-    PrintMeasures(*level.grid);
+    if (!level.grid) std::cerr << kProgram << ": " << file.string() << ": " << level.error << "\n";
+    return std::move(level.grid);
+}
+
+int Describe(const fs::path& file, const fs::path& dir, int walks) {
+    const std::optional<puzzle::Grid> grid = LoadNamedLevel(file, dir);
+    if (!grid) return 1;
+    std::cout << file.string() << ": " << puzzle::DescribeBoard(*grid, walks);
+    PrintMeasures(*grid);
     // A shipped level also says how it stands against its pack's rules.
     const std::string name = fs::weakly_canonical(file).generic_string();
     for (const puzzle::LevelSpec& plan : puzzle::PackLayout()) {
         if (!name.ends_with("/" + plan.file)) continue;
         std::cout << "pack level " << plan.file << ", difficulty band " << plan.difficulty.low
                   << " to " << plan.difficulty.high << "\n";
-        const std::vector<puzzle::Problem> problems = puzzle::CheckLevel(plan, *level.grid);
+        const std::vector<puzzle::Problem> problems = puzzle::CheckLevel(plan, *grid);
         if (problems.empty()) std::cout << "pack rules: all hold\n";
         for (const puzzle::Problem& p : problems) std::cout << p.rule << ": " << p.detail << "\n";
         break;
@@ -277,14 +282,9 @@ int Describe(const fs::path& file, const fs::path& dir, int walks) {
 
 // `code FILE`: the level's short code, which `tollgrove --level CODE` plays.
 int Code(const fs::path& file, const fs::path& dir) {
-    std::optional<puzzle::Palette> palette = LoadPalette(dir);
-    if (!palette) return 1;
-    LoadedLevel level = LoadLevel(file, *palette);
-    if (!level.grid) {
-        std::cerr << kProgram << ": " << file.string() << ": " << level.error << "\n";
-        return 1;
-    }
-    std::cout << puzzle::EncodeLevelCode(*level.grid) << "\n";
+    const std::optional<puzzle::Grid> grid = LoadNamedLevel(file, dir);
+    if (!grid) return 1;
+    std::cout << puzzle::EncodeLevelCode(*grid) << "\n";
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "backend/Protocol.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/core/PlayerPrefs.h"
@@ -18,8 +19,9 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kGameDataKey = "TG_GameData";
-constexpr const char* kUploadFunction = "UpdatePlayerGameDataAndStats";
+// The wire names come from the protocol the back end speaks.
+using backend::protocol::kGameDataKey;
+using backend::protocol::kUploadFunction;
 constexpr const char* kUserNameKey = "USERNAME";
 constexpr const char* kTimerKey = "_timer";
 constexpr const char* kTimerStandby = "Standby";

@@ -5,7 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "game/board/CreateBoard.h"
-#include "game/shell/Comforts.h"
+#include "game/common/Comforts.h"
 #include "game/squares/SquareMechanics.h"
 
 using namespace engine;

@@ -5,7 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/net/MainThreadQueue.h"
-#include "game/GameOptions.h"
+#include "game/common/GameOptions.h"
 #include "game/menus/ScrollBarFix.h"
 #include "game/menus/TitleMechanics.h"
 #include "game/profile/CredentialStore.h"

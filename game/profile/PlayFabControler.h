@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "game/profile/BackendClient.h"
+#include "game/common/BackendClient.h"
 
 class CredentialStore;
 class PlayfabMenus;

@@ -1,12 +1,12 @@
 // The account form: hands its inputs to the controller and shows the controller's verdicts.
 #include "game/profile/PlayfabMenus.h"
 
-#include "game/board/ScreenShake.h"
+#include "game/common/ScreenShake.h"
+#include "game/common/SoundManager.h"
 #include "game/localisation/LocalisationSystem.h"
 #include "game/profile/PlayFabControler.h"
 #include "game/profile/ProfileButtonCommand.h"
 #include "game/profile/ProfileConfirmation.h"
-#include "game/shell/SoundManager.h"
 
 using namespace engine;
 

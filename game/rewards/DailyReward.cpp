@@ -10,12 +10,12 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/UIImage.h"
+#include "game/common/SoundManager.h"
 #include "game/menus/MenuTexts.h"
 #include "game/menus/MenuWidgets.h"
 #include "game/profile/GameDataControl.h"
 #include "game/rewards/CoinTotal.h"
 #include "game/rewards/TimeManager.h"
-#include "game/shell/SoundManager.h"
 
 using namespace engine;
 

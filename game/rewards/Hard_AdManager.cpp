@@ -4,9 +4,9 @@
 
 #include "engine/core/Debug.h"
 #include "engine/ui/Button.h"
+#include "game/common/SoundManager.h"
 #include "game/menus/PurchaseDailyBlock.h"
 #include "game/menus/ScrollClickPrevention.h"
-#include "game/shell/SoundManager.h"
 
 using namespace engine;
 

@@ -11,8 +11,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/board/CreateBoard.h"
+#include "game/common/SoundManager.h"
 #include "game/profile/GameDataControl.h"
-#include "game/shell/SoundManager.h"
 
 using namespace engine;
 

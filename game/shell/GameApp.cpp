@@ -13,11 +13,11 @@
 #include "engine/core/Random.h"
 #include "engine/net/Reachability.h"
 #include "engine/platform/headless/ScriptDriver.h"
+#include "game/common/TurnDebugOnAndOff.h"
 #include "game/localisation/SystemLanguage.h"
 #include "game/scenes/HelpInterface.h"
 #include "game/scenes/Scenes.h"
 #include "game/shell/ShellDriver.h"
-#include "game/shell/TurnDebugOnAndOff.h"
 
 using namespace engine;
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "game/GameOptions.h"
+#include "game/common/GameOptions.h"
 
 namespace engine {
 class Engine;

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "game/shell/HandBobble.h"
+#include "game/common/HandBobble.h"
 
 class HandBobble4 : public HandBobble {
 public:

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
-#include "game/shell/ImmediateGUI.h"
+#include "game/common/ImmediateGUI.h"
 
 // A reset cannot be undone, so it is never one tap: the question "Reset all game data?" comes
 // up over the screen with "Confirm Reset" and "Keep Data", and only the first wipes the save.

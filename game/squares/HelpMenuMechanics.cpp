@@ -11,8 +11,8 @@
 #include "engine/ui/UIImage.h"
 #include "game/board/CreateBoard.h"
 #include "game/board/LevelManager.h"
-#include "game/shell/LoopingImages.h"
-#include "game/shell/SoundManager.h"
+#include "game/common/LoopingImages.h"
+#include "game/common/SoundManager.h"
 
 using namespace engine;
 

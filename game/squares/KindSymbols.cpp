@@ -2,7 +2,7 @@
 #include "game/squares/KindSymbols.h"
 
 #include "game/board/CreateBoard.h"
-#include "game/shell/Comforts.h"
+#include "game/common/Comforts.h"
 #include "game/squares/SquareMechanics.h"
 
 using namespace engine;

@@ -8,9 +8,9 @@
 #include "engine/render/Particles.h"
 #include "game/board/CreateBoard.h"
 #include "game/board/LevelManager.h"
+#include "game/common/Comforts.h"
+#include "game/common/SoundManager.h"
 #include "game/profile/GameDataControl.h"
-#include "game/shell/Comforts.h"
-#include "game/shell/SoundManager.h"
 #include "game/squares/HelpMenuMechanics.h"
 
 using namespace engine;

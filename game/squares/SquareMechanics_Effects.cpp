@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Particles.h"
 #include "engine/ui/Animator.h"
-#include "game/shell/SoundManager.h"
+#include "game/common/SoundManager.h"
 #include "game/squares/End_Theme.h"
 #include "game/squares/SquareMechanics.h"
 #include "game/themes/ThemeManager.h"

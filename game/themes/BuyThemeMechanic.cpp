@@ -3,11 +3,11 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
+#include "game/common/DropDownCommand.h"
+#include "game/common/SoundManager.h"
 #include "game/menus/PurchaseFeedback.h"
 #include "game/profile/GameDataControl.h"
 #include "game/rewards/CoinTotal.h"
-#include "game/shell/DropDownCommand.h"
-#include "game/shell/SoundManager.h"
 #include "game/themes/ThemeManager.h"
 #include "game/themes/ThemeMenuMechanics.h"
 #include "game/themes/ThemesButtonCommand.h"

@@ -3,7 +3,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
-#include "game/shell/SoundManager.h"
+#include "game/common/SoundManager.h"
 #include "game/themes/BuyThemeMechanic.h"
 #include "game/themes/ThemeMenuMechanics.h"
 #include "game/themes/ThemesSwipeMenu.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/ui/Button.h"
-#include "game/shell/DropDownCommand.h"
+#include "game/common/DropDownCommand.h"
 
 class ThemesButtonCommand : public DropDownCommand {
 public:

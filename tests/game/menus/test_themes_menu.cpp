@@ -3,7 +3,7 @@
 // the jump to the equipped theme when everything is owned, and the panel's fade lock.
 #include "engine/ui/Animator.h"
 #include "engine/ui/UIImage.h"
-#include "game/shell/BlinkingText.h"
+#include "game/common/BlinkingText.h"
 #include "game/themes/ThemeCatalogue.h"
 #include "game/themes/ThemeManager.h"
 #include "game/themes/ThemeMenuMechanics.h"

@@ -31,6 +31,7 @@
 #include "engine/ui/UIImage.h"
 #include "game/board/CreateBoard.h"
 #include "game/board/LevelManager.h"
+#include "game/common/SoundManager.h"
 #include "game/profile/GameDataControl.h"
 #include "game/profile/PlayerData.h"
 #include "game/rewards/CoinTotal.h"
@@ -38,7 +39,6 @@
 #include "game/scenes/GameSceneInterface.h"
 #include "game/scenes/ResultsDriver.h"
 #include "game/shell/GameApp.h"
-#include "game/shell/SoundManager.h"
 #include "tests/game/BoardFixture.h"
 
 namespace resultstest {

@@ -1,5 +1,5 @@
 // Reading a comfort setting from the preferences store.
-#include "game/shell/Comforts.h"
+#include "game/common/Comforts.h"
 
 #include "engine/core/PlayerPrefs.h"
 

@@ -1,5 +1,5 @@
 // Watching the panel's animator for the end of a state.
-#include "game/shell/PopUpMarker.h"
+#include "game/common/PopUpMarker.h"
 
 #include "engine/ui/Animator.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "game/profile/BackendClient.h"
+#include "game/common/BackendClient.h"
 
 struct GameOptions {
     std::optional<std::filesystem::path> dataDir;    // --data-dir

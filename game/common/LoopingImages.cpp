@@ -1,5 +1,5 @@
 // The slideshow's advance and its reset after the last image.
-#include "game/shell/LoopingImages.h"
+#include "game/common/LoopingImages.h"
 
 using namespace engine;
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/core/Engine.h"
-#include "game/shell/HandBobble.h"
+#include "game/common/HandBobble.h"
 
 // Bobs three times (35 units down and back) while `on`, then fades out. It offers itself only
 // while the hint button has given fewer than two hints.

@@ -1,5 +1,5 @@
 // The sound player's single-instance rule, its sources, the music tracks and the name lookups.
-#include "game/shell/SoundManager.h"
+#include "game/common/SoundManager.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerPrefs.h"

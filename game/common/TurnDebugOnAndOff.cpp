@@ -1,5 +1,5 @@
 // The debug switch's colours and reload, and the debug group shown when debugging is on.
-#include "game/shell/TurnDebugOnAndOff.h"
+#include "game/common/TurnDebugOnAndOff.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerPrefs.h"

@@ -1,5 +1,5 @@
 // Holding, then fading the label's alpha to 0.
-#include "game/shell/FadeOutAfterHold.h"
+#include "game/common/FadeOutAfterHold.h"
 
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"

@@ -1,9 +1,9 @@
 // Credits drop-down flag and the browser link to the terms page.
-#include "game/shell/ShowCredits.h"
+#include "game/common/ShowCredits.h"
 
 #include "engine/core/Application.h"
 #include "engine/ui/Animator.h"
-#include "game/shell/SoundManager.h"
+#include "game/common/SoundManager.h"
 
 using namespace engine;
 

@@ -1,5 +1,5 @@
 // The hands' moves and their start-up positions.
-#include "game/shell/HandBobble.h"
+#include "game/common/HandBobble.h"
 
 #include "engine/core/Time.h"
 

@@ -1,5 +1,5 @@
 // The blink steps: a fade starts only when the alpha rests exactly on one of its two ends.
-#include "game/shell/BlinkingText.h"
+#include "game/common/BlinkingText.h"
 
 #include "engine/core/Time.h"
 

@@ -1,10 +1,10 @@
 // Flipping a comfort setting in the preferences store and showing its state.
-#include "game/shell/ComfortSwitch.h"
+#include "game/common/ComfortSwitch.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerPrefs.h"
-#include "game/shell/Comforts.h"
-#include "game/shell/SoundManager.h"
+#include "game/common/Comforts.h"
+#include "game/common/SoundManager.h"
 
 using namespace engine;
 

@@ -1,5 +1,5 @@
 // The helping hand's three bobs and its fades.
-#include "game/shell/HandBobble3.h"
+#include "game/common/HandBobble3.h"
 
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"

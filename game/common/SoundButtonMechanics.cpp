@@ -1,9 +1,9 @@
 // Toggling "UserSoundOn", stopping the music or starting a new random track, and the two pictures.
-#include "game/shell/SoundButtonMechanics.h"
+#include "game/common/SoundButtonMechanics.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerPrefs.h"
-#include "game/shell/SoundManager.h"
+#include "game/common/SoundManager.h"
 
 using namespace engine;
 

@@ -1,5 +1,5 @@
 // The immediate-mode widgets, pooled on an overlay canvas and placed from screen points.
-#include "game/shell/ImmediateGUI.h"
+#include "game/common/ImmediateGUI.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -1,5 +1,5 @@
 // One routine per leaf: a random starting turn, then position and turn eased together.
-#include "game/shell/LeafMovement.h"
+#include "game/common/LeafMovement.h"
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"

@@ -1,6 +1,6 @@
 // The back-end client: the settings, the HTTP, embedded and unreachable transports, the error
 // report and the calls the game makes.
-#include "game/profile/BackendClient.h"
+#include "game/common/BackendClient.h"
 
 #include <condition_variable>
 #include <cstdlib>

@@ -1,12 +1,12 @@
 // Opening and closing a drop-down over the dimmed screen, the badge and the profile sparkles.
-#include "game/shell/DropDownCommand.h"
+#include "game/common/DropDownCommand.h"
 
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Time.h"
 #include "engine/net/Reachability.h"
 #include "engine/ui/Animator.h"
-#include "game/shell/PopUpMarker.h"
-#include "game/shell/SoundManager.h"
+#include "game/common/PopUpMarker.h"
+#include "game/common/SoundManager.h"
 
 using namespace engine;
 

@@ -1,5 +1,5 @@
 // The animator switch, the title size and the frame-rate request.
-#include "game/shell/AnimatorOff.h"
+#include "game/common/AnimatorOff.h"
 
 #include "engine/ui/Animator.h"
 

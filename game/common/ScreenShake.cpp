@@ -1,5 +1,5 @@
 // The shake routine.
-#include "game/board/ScreenShake.h"
+#include "game/common/ScreenShake.h"
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"

@@ -1,5 +1,5 @@
 // The options of the running game.
-#include "game/GameOptions.h"
+#include "game/common/GameOptions.h"
 
 namespace {
 GameOptions* installed = nullptr;

@@ -1,5 +1,5 @@
 // Cross-fading every companion graphic under the button's parent to the state's colour.
-#include "game/shell/MultiImageButton.h"
+#include "game/common/MultiImageButton.h"
 
 #include "engine/ui/Graphic.h"
 

@@ -1,5 +1,5 @@
 // Synthesis of every named sound: blips, chimes, knocks, rustles and two looping music tracks.
-#include "game/shell/SoundSynth.h"
+#include "game/common/SoundSynth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The sway and the spin, one step a frame.
-#include "game/shell/PetalBounce.h"
+#include "game/common/PetalBounce.h"
 
 #include <cmath>
 

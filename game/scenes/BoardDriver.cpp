@@ -10,7 +10,7 @@
 #include "game/board/CreateBoard.h"
 #include "game/board/LevelManager.h"
 #include "game/common/GameOptions.h"
-#include "game/scenes/GameSceneContent.h"
+#include "game/content/GameSceneContent.h"
 #include "game/squares/SquareMechanics.h"
 
 using namespace engine;

@@ -3,12 +3,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/ScriptDriver.h"
+#include "game/content/GameSceneContent.h"
 #include "game/profile/ProfileDriver.h"
 #include "game/scenes/AdsDriver.h"
 #include "game/scenes/BoardDriver.h"
 #include "game/scenes/CloudDriver.h"
 #include "game/scenes/GameScene.h"
-#include "game/scenes/GameSceneContent.h"
 #include "game/scenes/MenuDriver.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/ResultsDriver.h"

@@ -9,9 +9,9 @@
 #include "engine/render/Particles.h"
 #include "game/board/CreateBoard.h"
 #include "game/board/LevelManager.h"
+#include "game/board/SquareMechanics.h"
 #include "game/common/GameOptions.h"
 #include "game/content/GameSceneContent.h"
-#include "game/squares/SquareMechanics.h"
 
 using namespace engine;
 using nlohmann::json;

@@ -16,7 +16,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "game/board/AutoWin.h"
 #include "game/board/CreateBoard.h"
+#include "game/board/DebugHint.h"
+#include "game/board/HelpMenuMechanics.h"
+#include "game/board/Hint_AdManager.h"
 #include "game/common/LoopingImages.h"
 #include "game/common/TurnDebugOnAndOff.h"
 #include "game/localisation/LocalisationSystem.h"
@@ -33,10 +37,6 @@
 #include "game/scenes/GameSceneInterface.h"
 #include "game/scenes/ShellInterface.h"
 #include "game/scenes/UiBlocks.h"
-#include "game/squares/AutoWin.h"
-#include "game/squares/DebugHint.h"
-#include "game/squares/HelpMenuMechanics.h"
-#include "game/squares/Hint_AdManager.h"
 
 using namespace engine;
 using namespace ui_blocks;

@@ -17,10 +17,10 @@
 #include "engine/render/Image.h"
 #include "game/board/CreateBoard.h"
 #include "game/board/LevelManager.h"
+#include "game/board/SquareMechanics.h"
 #include "game/content/GameSceneContent.h"
 #include "game/profile/GameDataControl.h"
 #include "game/shell/GameApp.h"
-#include "game/squares/SquareMechanics.h"
 #include "puzzle/Palette.h"
 
 namespace testboard {

@@ -1,5 +1,5 @@
 // Keys into the board's road moves: the same moves a finger makes, under the same rules.
-#include "game/squares/KeyboardRoad.h"
+#include "game/board/KeyboardRoad.h"
 
 #include "engine/input/Input.h"
 #include "game/board/CreateBoard.h"

@@ -1,5 +1,5 @@
 // A square's start-up and its answers to touches: growing the road, cutting it back, the end.
-#include "game/squares/SquareMechanics.h"
+#include "game/board/SquareMechanics.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
@@ -7,11 +7,11 @@
 #include "engine/input/Physics2D.h"
 #include "engine/render/Particles.h"
 #include "game/board/CreateBoard.h"
+#include "game/board/HelpMenuMechanics.h"
 #include "game/board/LevelManager.h"
 #include "game/common/Comforts.h"
 #include "game/common/SoundManager.h"
 #include "game/profile/GameDataControl.h"
-#include "game/squares/HelpMenuMechanics.h"
 
 using namespace engine;
 

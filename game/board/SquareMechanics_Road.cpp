@@ -2,7 +2,7 @@
 // tiles once it moves on, bridges over water and blank ground, start and end tiles, the end fade.
 #include "engine/core/Time.h"
 #include "game/board/CreateBoard.h"
-#include "game/squares/SquareMechanics.h"
+#include "game/board/SquareMechanics.h"
 #include "game/themes/ThemeManager.h"
 
 using namespace engine;

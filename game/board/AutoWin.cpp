@@ -1,5 +1,5 @@
 // The debug auto-win: the board's ordinary win, once.
-#include "game/squares/AutoWin.h"
+#include "game/board/AutoWin.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/UIImage.h"

@@ -1,5 +1,5 @@
 // Water picture of a square from the theme catalogue.
-#include "game/squares/Water_Theme.h"
+#include "game/board/Water_Theme.h"
 
 #include "engine/render/Sprite.h"
 #include "game/themes/ThemeManager.h"

@@ -1,9 +1,9 @@
 // Placing the kind symbols on the rule squares of a built board.
-#include "game/squares/KindSymbols.h"
+#include "game/board/KindSymbols.h"
 
 #include "game/board/CreateBoard.h"
+#include "game/board/SquareMechanics.h"
 #include "game/common/Comforts.h"
-#include "game/squares/SquareMechanics.h"
 
 using namespace engine;
 

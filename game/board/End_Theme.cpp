@@ -1,5 +1,5 @@
 // End post signs from the theme catalogue.
-#include "game/squares/End_Theme.h"
+#include "game/board/End_Theme.h"
 
 #include "engine/render/Sprite.h"
 #include "game/themes/ThemeManager.h"

@@ -1,5 +1,5 @@
 // Grass pictures of a square from the theme catalogue.
-#include "game/squares/Grass_Theme.h"
+#include "game/board/Grass_Theme.h"
 
 #include "game/themes/ThemeManager.h"
 

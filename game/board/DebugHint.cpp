@@ -1,5 +1,5 @@
 // The debug hint: the board's trees on its forbidden squares.
-#include "game/squares/DebugHint.h"
+#include "game/board/DebugHint.h"
 
 #include "game/board/CreateBoard.h"
 

@@ -1,7 +1,7 @@
 // The red house piece.
-#include "game/squares/RedHouses_Theme.h"
+#include "game/board/RedHouses_Theme.h"
 
-#include "game/squares/BlueHouses_Theme.h"
+#include "game/board/BlueHouses_Theme.h"
 #include "game/themes/ThemeManager.h"
 
 void RedHouses_Theme::Start() {

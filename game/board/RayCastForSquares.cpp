@@ -1,10 +1,10 @@
 // Hit-testing touch 0 against the squares' touch boxes and delivering the events in order.
-#include "game/squares/RayCastForSquares.h"
+#include "game/board/RayCastForSquares.h"
 
 #include "engine/input/Input.h"
 #include "engine/input/Physics2D.h"
 #include "engine/render/Camera.h"
-#include "game/squares/SquareMechanics.h"
+#include "game/board/SquareMechanics.h"
 
 using namespace engine;
 

@@ -1,5 +1,5 @@
 // Start sign and first road tile of the start square from the theme catalogue.
-#include "game/squares/Start_Theme.h"
+#include "game/board/Start_Theme.h"
 
 #include "engine/render/Sprite.h"
 #include "game/themes/ThemeManager.h"

@@ -1,5 +1,5 @@
 // The fading marker's routine: hold, fade every picture of the marker to clear, remove it.
-#include "game/squares/FadingMarker.h"
+#include "game/board/FadingMarker.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 // The hint button: its wiring to the advertising service, the two payments, the two hints, and
 // the look that follows whether the button may be used.
-#include "game/squares/Hint_AdManager.h"
+#include "game/board/Hint_AdManager.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"

@@ -1,6 +1,6 @@
 // The help menu: the page each level starts on and whether it drops in by itself, opening and
 // closing over the board, the page arrows and the dimmer's fade.
-#include "game/squares/HelpMenuMechanics.h"
+#include "game/board/HelpMenuMechanics.h"
 
 #include <algorithm>
 #include <optional>

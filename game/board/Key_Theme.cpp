@@ -1,5 +1,5 @@
 // Key and shadow pictures of a key square from the theme catalogue.
-#include "game/squares/Key_Theme.h"
+#include "game/board/Key_Theme.h"
 
 #include "engine/render/Sprite.h"
 #include "game/themes/ThemeManager.h"

@@ -1,9 +1,9 @@
 // The blue house piece and the placement and drawing order both house pieces use.
-#include "game/squares/BlueHouses_Theme.h"
+#include "game/board/BlueHouses_Theme.h"
 
 #include "engine/render/Particles.h"
 #include "engine/render/Sprite.h"
-#include "game/squares/SquareMechanics.h"
+#include "game/board/SquareMechanics.h"
 #include "game/themes/ThemeManager.h"
 
 using namespace engine;

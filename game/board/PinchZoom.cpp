@@ -1,5 +1,5 @@
 // The zoom step every frame (pinch, pan, glides, limits), the overlay scale and the win glide.
-#include "game/squares/PinchZoom.h"
+#include "game/board/PinchZoom.h"
 
 #include <cmath>
 

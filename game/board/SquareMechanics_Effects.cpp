@@ -5,9 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/render/Particles.h"
 #include "engine/ui/Animator.h"
+#include "game/board/End_Theme.h"
+#include "game/board/SquareMechanics.h"
 #include "game/common/SoundManager.h"
-#include "game/squares/End_Theme.h"
-#include "game/squares/SquareMechanics.h"
 #include "game/themes/ThemeManager.h"
 
 using namespace engine;

@@ -22,9 +22,9 @@
 #include "game/localisation/LocalisationAssets.h"
 #include "game/localisation/LocalisationFonts.h"
 #include "game/localisation/LocalisationSystem.h"
+#include "game/menus/KeyboardFocus.h"
+#include "game/profile/ResetGameData.h"
 #include "game/scenes/UiBlocks.h"
-#include "game/shell/KeyboardFocus.h"
-#include "game/shell/ResetGameData.h"
 
 using namespace engine;
 using namespace ui_blocks;

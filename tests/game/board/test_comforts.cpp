@@ -3,7 +3,7 @@
 // a level won with keys only; Assist marking forbidden squares as the road enters them.
 #include "engine/ui/Button.h"
 #include "game/common/Comforts.h"
-#include "game/shell/KeyboardFocus.h"
+#include "game/menus/KeyboardFocus.h"
 #include "puzzle/LevelCode.h"
 #include "tests/game/BoardFixture.h"
 

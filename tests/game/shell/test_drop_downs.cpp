@@ -12,11 +12,11 @@
 #include "game/common/ShowCredits.h"
 #include "game/common/TurnDebugOnAndOff.h"
 #include "game/localisation/LanguageButtonMechanics.h"
+#include "game/menus/KeyboardFocus.h"
 #include "game/profile/GameDataControl.h"
 #include "game/profile/PlayTimerMechanics.h"
+#include "game/profile/ResetGameData.h"
 #include "game/scenes/ShellInterface.h"
-#include "game/shell/KeyboardFocus.h"
-#include "game/shell/ResetGameData.h"
 #include "tests/game/shell/ShellFixture.h"
 
 using namespace engine;

@@ -18,9 +18,9 @@
 #include "game/common/LoopingImages.h"
 #include "game/common/MultiImageButton.h"
 #include "game/common/PetalBounce.h"
+#include "game/menus/HandBobble4.h"
 #include "game/profile/GameDataControl.h"
 #include "game/scenes/ShellInterface.h"
-#include "game/shell/HandBobble4.h"
 #include "tests/game/shell/ShellFixture.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
 // The hard card's video flow: tappable while an advert is ready, taps ignored while the list
 // scrolls, and the card opened for the day by a video watched to the end.
-#include "game/rewards/Hard_AdManager.h"
+#include "game/menus/Hard_AdManager.h"
 
 #include "engine/core/Debug.h"
 #include "engine/ui/Button.h"

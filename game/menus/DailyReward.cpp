@@ -1,5 +1,5 @@
 // The daily reward's states (available, fetching, counting down), its looks and its payout.
-#include "game/rewards/DailyReward.h"
+#include "game/menus/DailyReward.h"
 
 #include <cmath>
 

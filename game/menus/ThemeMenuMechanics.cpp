@@ -1,12 +1,12 @@
 // Refreshing the theme records and carousel buttons from the player data.
-#include "game/themes/ThemeMenuMechanics.h"
+#include "game/menus/ThemeMenuMechanics.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "game/menus/ThemesSwipeMenu.h"
 #include "game/profile/GameDataControl.h"
-#include "game/themes/ThemesSwipeMenu.h"
 
 using namespace engine;
 

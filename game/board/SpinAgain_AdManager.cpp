@@ -1,6 +1,6 @@
 // The spin-again button: shown once levels 1 to 3 are won and an advert is ready; a watched
 // advert pays the board's second reward with a wheel spin.
-#include "game/rewards/SpinAgain_AdManager.h"
+#include "game/board/SpinAgain_AdManager.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // is watched to the end.
 #pragma once
 
-#include "game/rewards/Hard_AdManager.h"
+#include "game/menus/Hard_AdManager.h"
 
 class HardFooter_AdManager : public HardBlockVideoButtons {
 public:

@@ -1,5 +1,5 @@
 // Deciding at start whether the themes hint is still needed.
-#include "game/shell/HandBobble4.h"
+#include "game/menus/HandBobble4.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The footer's video button: the hard card's shared video flow on the one button it sits on.
-#include "game/rewards/HardFooter_AdManager.h"
+#include "game/menus/HardFooter_AdManager.h"
 
 #include "engine/ui/Button.h"
 

@@ -1,17 +1,17 @@
 // Buying a theme with coins, and the equip step that buying and equipping share.
-#include "game/themes/BuyThemeMechanic.h"
+#include "game/menus/BuyThemeMechanic.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "game/common/DropDownCommand.h"
 #include "game/common/SoundManager.h"
 #include "game/menus/PurchaseFeedback.h"
+#include "game/menus/ThemeMenuMechanics.h"
+#include "game/menus/ThemesButtonCommand.h"
+#include "game/menus/ThemesSwipeMenu.h"
 #include "game/profile/GameDataControl.h"
 #include "game/rewards/CoinTotal.h"
 #include "game/themes/ThemeManager.h"
-#include "game/themes/ThemeMenuMechanics.h"
-#include "game/themes/ThemesButtonCommand.h"
-#include "game/themes/ThemesSwipeMenu.h"
 
 using namespace engine;
 

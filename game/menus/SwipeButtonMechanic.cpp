@@ -1,8 +1,8 @@
 // A carousel button's tap: the hint is no longer needed, and the carousel moves to it.
-#include "game/themes/SwipeButtonMechanic.h"
+#include "game/menus/SwipeButtonMechanic.h"
 
 #include "engine/core/PlayerPrefs.h"
-#include "game/themes/ThemesSwipeMenu.h"
+#include "game/menus/ThemesSwipeMenu.h"
 
 using namespace engine;
 

@@ -1,5 +1,5 @@
 // The keyboard's focus: which buttons can take it, in reading order, and the ring that shows it.
-#include "game/shell/KeyboardFocus.h"
+#include "game/menus/KeyboardFocus.h"
 
 #include <algorithm>
 #include <vector>

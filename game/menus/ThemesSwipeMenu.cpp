@@ -1,5 +1,5 @@
 // The carousel's per-frame snap and scale steering, its moves, and the master button.
-#include "game/themes/ThemesSwipeMenu.h"
+#include "game/menus/ThemesSwipeMenu.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
@@ -9,8 +9,8 @@
 #include "engine/ui/UIImage.h"
 #include "game/menus/MenuTexts.h"
 #include "game/menus/MenuWidgets.h"
+#include "game/menus/ThemeMenuMechanics.h"
 #include "game/profile/GameDataControl.h"
-#include "game/themes/ThemeMenuMechanics.h"
 #include "game/themes/ThemePreviewMechanics.h"
 
 using namespace engine;

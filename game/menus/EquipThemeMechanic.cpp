@@ -1,12 +1,12 @@
 // Equipping an owned theme.
-#include "game/themes/EquipThemeMechanic.h"
+#include "game/menus/EquipThemeMechanic.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "game/common/SoundManager.h"
-#include "game/themes/BuyThemeMechanic.h"
-#include "game/themes/ThemeMenuMechanics.h"
-#include "game/themes/ThemesSwipeMenu.h"
+#include "game/menus/BuyThemeMechanic.h"
+#include "game/menus/ThemeMenuMechanics.h"
+#include "game/menus/ThemesSwipeMenu.h"
 
 using namespace engine;
 

@@ -1,5 +1,5 @@
 // The resets, which differ only in what becomes of "DebugOn", and the question both ask first.
-#include "game/shell/ResetGameData.h"
+#include "game/profile/ResetGameData.h"
 
 #include <algorithm>
 

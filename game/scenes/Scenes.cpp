@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/ScriptDriver.h"
+#include "game/app/GameApp.h"
 #include "game/content/GameSceneContent.h"
 #include "game/profile/ProfileDriver.h"
 #include "game/scenes/AdsDriver.h"
@@ -13,7 +14,6 @@
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/ResultsDriver.h"
 #include "game/scenes/StartScene.h"
-#include "game/shell/GameApp.h"
 
 using namespace engine;
 

@@ -29,6 +29,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "game/app/GameApp.h"
 #include "game/board/CreateBoard.h"
 #include "game/board/LevelManager.h"
 #include "game/common/SoundManager.h"
@@ -38,7 +39,6 @@
 #include "game/rewards/CoinTotal.h"
 #include "game/scenes/GameSceneInterface.h"
 #include "game/scenes/ResultsDriver.h"
-#include "game/shell/GameApp.h"
 #include "tests/game/BoardFixture.h"
 
 namespace resultstest {

@@ -1,5 +1,5 @@
 // The language command and the printing mixer of headless runs.
-#include "game/shell/ShellDriver.h"
+#include "game/app/ShellDriver.h"
 
 #include <memory>
 #include <ostream>

@@ -1,5 +1,5 @@
 // Wires the engine for the game: folders and preferences, the seeded generator, scenes, driver.
-#include "game/shell/GameApp.h"
+#include "game/app/GameApp.h"
 
 #include <chrono>
 #include <system_error>
@@ -13,11 +13,11 @@
 #include "engine/core/Random.h"
 #include "engine/net/Reachability.h"
 #include "engine/platform/headless/ScriptDriver.h"
+#include "game/app/ShellDriver.h"
 #include "game/common/TurnDebugOnAndOff.h"
 #include "game/localisation/SystemLanguage.h"
 #include "game/scenes/HelpInterface.h"
 #include "game/scenes/Scenes.h"
-#include "game/shell/ShellDriver.h"
 
 using namespace engine;
 

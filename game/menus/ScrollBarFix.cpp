@@ -11,6 +11,7 @@
 #include "game/menus/ScrollBarAnimationCurvves.h"
 #include "game/menus/ScrollClickPrevention.h"
 #include "game/menus/TitleMechanics.h"
+#include "game/profile/PlayFabControler.h"
 
 using namespace engine;
 
@@ -32,6 +33,7 @@ bool ScrollBarFix::IsPager() const {
 }
 
 void ScrollBarFix::Start() {
+    PlayFabControler::showProfileTitle = &TitleMechanics::ShowProfileTitle;
     if (!easeCurve)
         if (auto* holder = FindObjectOfType<ScrollBarAnimationCurvves>(true))
             easeCurve = holder->easeCurve;

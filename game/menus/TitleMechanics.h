@@ -22,6 +22,10 @@ public:
     void LeftArrowOnClick();
     // Title index 0 profile, 1 campaign, 2 bonus; the arrow that would leave the pages is off.
     void UpdateTitle(int index);
+    // The new user name on the profile page's title, once an account is set up or recovered.
+    static void ShowProfileTitle();
+
+    void Awake() override;  // hands ShowProfileTitle to the account controller
 
 private:
     ScrollBarFix* Pager() const;  // the scroll view beside the title (its parent's second child)

@@ -6,8 +6,6 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/net/MainThreadQueue.h"
 #include "game/common/GameOptions.h"
-#include "game/menus/ScrollBarFix.h"
-#include "game/menus/TitleMechanics.h"
 #include "game/profile/CredentialStore.h"
 #include "game/profile/DeviceIdentifier.h"
 #include "game/profile/GameDataControl.h"
@@ -17,13 +15,13 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 PlayFabControler* PlayFabControler::PFC = nullptr;
+void (*PlayFabControler::showProfileTitle)() = nullptr;
 
 namespace {
 
 constexpr const char* kUserNameKey = "USERNAME";
 constexpr const char* kEmailKey = "EMAIL";
 constexpr const char* kFirstLoginKey = "firstTimePlayFabLogin";
-constexpr int kProfileTitle = 0;
 
 fs::path SettingsFolder() {
     PrefsStore* prefs = PlayerPrefs::Current();
@@ -166,16 +164,7 @@ void PlayFabControler::StoreCredentials(const std::string& name) {
 
 void PlayFabControler::FinishSetupOrRecovery() {
     if (PlayfabMenus* menus = Menus()) menus->OnSetupRecoverSuccess();
-    // The new name belongs on the profile page's title. With the pager on another page, that
-    // page keeps its own title, refreshed, rather than the profile's title over the wrong page.
-    GameObject* pagerObject = FindGameObject(ScrollBarFix::kPagerName);
-    ScrollBarFix* pager = pagerObject ? pagerObject->GetComponent<ScrollBarFix>() : nullptr;
-    if (pager && pager->positionIndex != ScrollBarFix::kLastPage) {
-        pager->ChangeTitle();
-        return;
-    }
-    for (TitleMechanics* title : FindObjectsOfType<TitleMechanics>())
-        title->UpdateTitle(kProfileTitle);
+    if (showProfileTitle) showProfileTitle();
 }
 
 // ---- the form's actions ----

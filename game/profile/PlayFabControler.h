@@ -16,6 +16,9 @@ class PlayfabMenus;
 class PlayFabControler : public engine::Behaviour {
 public:
     static PlayFabControler* PFC;
+    // Shows the new name on the menu's page title once an account is set up or recovered. The
+    // menus, a layer above, set it.
+    static void (*showProfileTitle)();
 
     // What the controller sets as the back end's title identifier when no setting gives one.
     static constexpr const char* kDefaultTitleId = "tollgrove";

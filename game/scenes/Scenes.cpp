@@ -3,7 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/ScriptDriver.h"
-#include "game/app/GameApp.h"
+#include "game/common/GameOptions.h"
 #include "game/content/GameSceneContent.h"
 #include "game/profile/ProfileDriver.h"
 #include "game/scenes/AdsDriver.h"

@@ -15,6 +15,10 @@ constexpr int kProfileTitle = 0;
 }
 
 void TitleMechanics::Awake() {
+    ScrollBarFix::showTitle = [](GameObject& pagerParent, int title) {
+        for (TitleMechanics* t : pagerParent.GetComponentsInChildren<TitleMechanics>(true))
+            t->UpdateTitle(title);
+    };
     PlayFabControler::showProfileTitle = &TitleMechanics::ShowProfileTitle;
 }
 

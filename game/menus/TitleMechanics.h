@@ -25,7 +25,8 @@ public:
     // The new user name on the profile page's title, once an account is set up or recovered.
     static void ShowProfileTitle();
 
-    void Awake() override;  // hands ShowProfileTitle to the account controller
+    // Hands the pager the titles' update and the account controller ShowProfileTitle.
+    void Awake() override;
 
 private:
     ScrollBarFix* Pager() const;  // the scroll view beside the title (its parent's second child)

@@ -39,6 +39,7 @@ void PlayFabControler::Awake() {
         return;
     }
     PFC = this;
+    PlayfabMenus::sendForm = &PlayFabControler::SendForm;
     DontDestroyOnLoad(gameObject());
     const GameOptions& options = GameOptions::Running();
     settings_ = options.backendSettings ? *options.backendSettings
@@ -168,6 +169,18 @@ void PlayFabControler::FinishSetupOrRecovery() {
 }
 
 // ---- the form's actions ----
+
+void PlayFabControler::SendForm(PlayfabMenus& form, bool recover) {
+    if (!PFC) return;
+    PFC->userEmail = form.userEmail;
+    PFC->userPassword = form.userPassword;
+    PFC->username = form.username;
+    form.Sent(recover);
+    if (recover)
+        PFC->OnClickRecoverAccount();
+    else
+        PFC->OnClickSetupAccount();
+}
 
 bool PlayFabControler::FormCanBeSent() {
     if (!username.empty() && loginStatus) return true;

@@ -43,6 +43,9 @@ public:
     // The form's actions; the form has copied its inputs into the fields above.
     void OnClickSetupAccount();
     void OnClickRecoverAccount();
+    // What the form's buttons call (PlayfabMenus::sendForm): with a shared controller, copies
+    // the form into the fields above, marks the form's action and runs it.
+    static void SendForm(PlayfabMenus& form, bool recover);
 
     BackendClient& Backend() { return *client_; }
     const BackendSettings& backendSettings() const { return settings_; }

@@ -14,7 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/ScriptDriver.h"
 #include "engine/platform/sdl/SdlPlatform.h"
-#include "game/shell/GameApp.h"
+#include "game/app/GameApp.h"
 
 namespace {
 

@@ -6,7 +6,7 @@ set(TG_CONTENT_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/tollgrove/content)
 
 # The game finds its content beside its executable (../share/tollgrove/content) first, so an
 # installed tree still works after it is moved; this is where this build's prefix puts it.
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/game/shell/GameApp.cpp APPEND PROPERTY
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/game/app/GameApp.cpp APPEND PROPERTY
              COMPILE_DEFINITIONS TG_INSTALL_DATADIR="${CMAKE_INSTALL_FULL_DATADIR}")
 
 install(TARGETS tollgrove RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

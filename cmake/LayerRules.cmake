@@ -5,7 +5,7 @@
 # "game/profile/Nrbf" owns Nrbf.h and Nrbf.cpp), and the layers below it that it may include.
 # A source belongs to the first layer that owns a path it starts with, so a file is listed
 # before the folder that holds it. apps/, tests/ and bench/ sit on top and are not checked.
-set(TG_LAYERS puzzle save engine platform_headless platform_sdl protocol backend game)
+set(TG_LAYERS puzzle save engine platform_headless platform_sdl protocol backend)
 
 set(TG_LAYER_puzzle_OWNS puzzle/)
 set(TG_LAYER_puzzle_USES)
@@ -33,5 +33,22 @@ set(TG_PROTOCOL_HEADER_REGEX "^backend/[A-Za-z]*Protocol(Names)?\\.h$")
 set(TG_LAYER_backend_OWNS backend/)
 set(TG_LAYER_backend_USES protocol)
 
+# The game's folders, lowest first: each is a layer named game_<folder> that may use the layers
+# below the game and every game folder listed before it (docs/architecture.md draws them).
+set(TG_GAME_FOLDERS common content localisation profile rewards themes board generator menus
+                    scenes app)
+set(TG_GAME_BELOW save puzzle engine platform_headless protocol)
+set(below ${TG_GAME_BELOW})
+foreach(folder ${TG_GAME_FOLDERS})
+    list(APPEND TG_LAYERS game_${folder})
+    set(TG_LAYER_game_${folder}_OWNS game/${folder}/)
+    set(TG_LAYER_game_${folder}_USES ${below})
+    list(APPEND below game_${folder})
+endforeach()
+unset(below)
+
+# Whatever else lies under game/ (a file at its top, a folder not in the order above) is in no
+# layer of the game: the check refuses it until its folder takes a place in the order.
+list(APPEND TG_LAYERS game)
 set(TG_LAYER_game_OWNS game/)
-set(TG_LAYER_game_USES save puzzle engine platform_headless protocol)
+set(TG_LAYER_game_USES)

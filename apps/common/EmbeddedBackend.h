@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "game/profile/BackendClient.h"
+#include "game/common/BackendClient.h"
 
 namespace backend {
 class Service;

@@ -17,8 +17,8 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
-#include "game/shell/GameApp.h"
-#include "game/shell/SoundSynth.h"
+#include "game/app/GameApp.h"
+#include "game/common/SoundSynth.h"
 #include "game/themes/ThemeManager.h"
 #include "puzzle/LevelCode.h"
 

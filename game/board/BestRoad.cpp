@@ -8,8 +8,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/board/CreateBoard.h"
+#include "game/common/SoundManager.h"
 #include "game/localisation/LocalisedText.h"
-#include "game/shell/SoundManager.h"
 #include "puzzle/Solver.h"
 
 using namespace engine;

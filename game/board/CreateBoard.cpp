@@ -8,8 +8,8 @@
 #include "engine/input/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "game/board/LevelManager.h"
+#include "game/board/SquareMechanics.h"
 #include "game/profile/GameDataControl.h"
-#include "game/squares/SquareMechanics.h"
 #include "puzzle/LevelCode.h"
 #include "puzzle/LevelCodec.h"
 

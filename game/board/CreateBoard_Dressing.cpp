@@ -4,8 +4,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "game/board/CreateBoard.h"
-#include "game/scenes/GameSceneContent.h"
-#include "game/squares/SquareMechanics.h"
+#include "game/board/SquareMechanics.h"
+#include "game/content/GameSceneContent.h"
 #include "game/themes/ThemeManager.h"
 
 using namespace engine;

@@ -5,7 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "game/board/CreateBoard.h"
-#include "game/squares/SquareMechanics.h"
+#include "game/board/SquareMechanics.h"
 
 using namespace engine;
 

@@ -10,16 +10,16 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/board/CreateBoard.h"
+#include "game/board/HelpMenuMechanics.h"
+#include "game/board/Hint_AdManager.h"
 #include "game/board/LevelManager.h"
-#include "game/board/ScreenShake.h"
+#include "game/board/PinchZoom.h"
+#include "game/board/SquareMechanics.h"
+#include "game/common/HandBobble3.h"
+#include "game/common/ScreenShake.h"
+#include "game/common/SoundManager.h"
 #include "game/localisation/LocalisationSystem.h"
 #include "game/profile/GameDataControl.h"
-#include "game/squares/Hint_AdManager.h"
-#include "game/shell/HandBobble3.h"
-#include "game/shell/SoundManager.h"
-#include "game/squares/HelpMenuMechanics.h"
-#include "game/squares/PinchZoom.h"
-#include "game/squares/SquareMechanics.h"
 
 using namespace engine;
 

@@ -7,10 +7,10 @@
 #include "engine/core/Time.h"
 #include "engine/ui/UIImage.h"
 #include "game/board/CreateBoard.h"
+#include "game/common/SoundManager.h"
 #include "game/profile/GameDataControl.h"
 #include "game/rewards/CoinTotal.h"
 #include "game/rewards/PrizeWheelMechanics.h"
-#include "game/shell/SoundManager.h"
 
 using namespace engine;
 

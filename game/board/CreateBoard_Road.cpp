@@ -3,7 +3,7 @@
 
 #include "engine/core/Debug.h"
 #include "game/board/CreateBoard.h"
-#include "game/squares/SquareMechanics.h"
+#include "game/board/SquareMechanics.h"
 
 using namespace engine;
 

@@ -11,10 +11,10 @@
 #include "engine/ui/UIImage.h"
 #include "game/board/CreateBoard.h"
 #include "game/board/LevelManager.h"
+#include "game/board/SquareMechanics.h"
+#include "game/common/BlinkingText.h"
+#include "game/common/SoundManager.h"
 #include "game/profile/GameDataControl.h"
-#include "game/shell/BlinkingText.h"
-#include "game/shell/SoundManager.h"
-#include "game/squares/SquareMechanics.h"
 
 using namespace engine;
 

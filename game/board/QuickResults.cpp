@@ -5,8 +5,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "game/board/CreateBoard.h"
-#include "game/shell/Comforts.h"
-#include "game/squares/SquareMechanics.h"
+#include "game/board/SquareMechanics.h"
+#include "game/common/Comforts.h"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
 // Replaying a level: the board scene loads again with the selection unchanged.
 #include "game/board/ReplayGame.h"
 
-#include "game/shell/SoundManager.h"
+#include "game/common/SoundManager.h"
 
 using namespace engine;
 

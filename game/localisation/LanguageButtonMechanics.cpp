@@ -2,7 +2,7 @@
 #include "game/localisation/LanguageButtonMechanics.h"
 
 #include "engine/ui/Animator.h"
-#include "game/shell/SoundManager.h"
+#include "game/common/SoundManager.h"
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
 // Opening and closing a card, with the half-second lock that keeps a double tap from undoing it.
 #include "game/menus/ExpandableButton.h"
 
+#include "game/common/SoundManager.h"
 #include "game/menus/ScrollClickPrevention.h"
-#include "game/shell/SoundManager.h"
 
 using namespace engine;
 

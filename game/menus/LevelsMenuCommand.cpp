@@ -2,8 +2,8 @@
 #include "game/menus/LevelsMenuCommand.h"
 
 #include "engine/core/PlayerPrefs.h"
+#include "game/common/SoundManager.h"
 #include "game/menus/MenuWidgets.h"
-#include "game/shell/SoundManager.h"
 
 using namespace engine;
 

@@ -9,8 +9,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/board/LevelManager.h"
+#include "game/common/SoundManager.h"
 #include "game/menus/ScrollClickPrevention.h"
-#include "game/shell/SoundManager.h"
 
 using namespace engine;
 

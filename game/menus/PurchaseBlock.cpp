@@ -3,6 +3,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
+#include "game/common/SoundManager.h"
 #include "game/menus/ExpandableButton.h"
 #include "game/menus/MainMenuTutorial.h"
 #include "game/menus/PurchaseFeedback.h"
@@ -10,7 +11,6 @@
 #include "game/menus/UnlockBlocks.h"
 #include "game/profile/GameDataControl.h"
 #include "game/rewards/CoinTotal.h"
-#include "game/shell/SoundManager.h"
 
 using namespace engine;
 

@@ -2,9 +2,9 @@
 #include "game/menus/PurchaseFeedback.h"
 
 #include "engine/core/Engine.h"
-#include "game/board/ScreenShake.h"
-#include "game/shell/BlinkingText.h"
-#include "game/shell/SoundManager.h"
+#include "game/common/BlinkingText.h"
+#include "game/common/ScreenShake.h"
+#include "game/common/SoundManager.h"
 
 using namespace engine;
 

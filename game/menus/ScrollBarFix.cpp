@@ -10,9 +10,10 @@
 #include "engine/ui/ExecuteEvents.h"
 #include "game/menus/ScrollBarAnimationCurvves.h"
 #include "game/menus/ScrollClickPrevention.h"
-#include "game/menus/TitleMechanics.h"
 
 using namespace engine;
+
+void (*ScrollBarFix::showTitle)(GameObject& pagerParent, int title) = nullptr;
 
 namespace {
 
@@ -193,8 +194,7 @@ void ScrollBarFix::ChangeTitle() {
     Transform* parent = transform().parent();
     if (!parent) return;
     const int title = std::abs(positionIndex - 3);
-    for (TitleMechanics* t : parent->gameObject()->GetComponentsInChildren<TitleMechanics>(true))
-        t->UpdateTitle(title);
+    if (showTitle) showTitle(*parent->gameObject(), title);
 }
 
 void ScrollBarFix::FlickRight() {

@@ -39,6 +39,9 @@ public:
     bool CheckIsScrolling();
     // Every page title beside the pager shows the page now in view.
     void ChangeTitle();
+    // Shows page title `title` on the titles under the pager's parent. The title, a widget
+    // above the pager, sets it.
+    static void (*showTitle)(engine::GameObject& pagerParent, int title);
     bool IsPager() const;
 
 protected:

@@ -1,8 +1,8 @@
 // Finding the first unfound secret over every flower record, in order.
 #include "game/menus/SecretFlowerTest.h"
 
+#include "game/common/SoundManager.h"
 #include "game/profile/GameDataControl.h"
-#include "game/shell/SoundManager.h"
 
 using namespace engine;
 

@@ -6,8 +6,34 @@
 #include "game/menus/MenuTexts.h"
 #include "game/menus/MenuWidgets.h"
 #include "game/menus/ScrollBarFix.h"
+#include "game/profile/PlayFabControler.h"
 
 using namespace engine;
+
+namespace {
+constexpr int kProfileTitle = 0;
+}
+
+void TitleMechanics::Awake() {
+    ScrollBarFix::showTitle = [](GameObject& pagerParent, int title) {
+        for (TitleMechanics* t : pagerParent.GetComponentsInChildren<TitleMechanics>(true))
+            t->UpdateTitle(title);
+    };
+    PlayFabControler::showProfileTitle = &TitleMechanics::ShowProfileTitle;
+}
+
+void TitleMechanics::ShowProfileTitle() {
+    // With the pager on another page, that page keeps its own title, refreshed, rather than the
+    // profile's title over the wrong page.
+    GameObject* pagerObject = FindGameObject(ScrollBarFix::kPagerName);
+    ScrollBarFix* pager = pagerObject ? pagerObject->GetComponent<ScrollBarFix>() : nullptr;
+    if (pager && pager->positionIndex != ScrollBarFix::kLastPage) {
+        pager->ChangeTitle();
+        return;
+    }
+    for (TitleMechanics* title : FindObjectsOfType<TitleMechanics>())
+        title->UpdateTitle(kProfileTitle);
+}
 
 ScrollBarFix* TitleMechanics::Pager() const {
     Transform* parent = transform().parent();

@@ -22,6 +22,11 @@ public:
     void LeftArrowOnClick();
     // Title index 0 profile, 1 campaign, 2 bonus; the arrow that would leave the pages is off.
     void UpdateTitle(int index);
+    // The new user name on the profile page's title, once an account is set up or recovered.
+    static void ShowProfileTitle();
+
+    // Hands the pager the titles' update and the account controller ShowProfileTitle.
+    void Awake() override;
 
 private:
     ScrollBarFix* Pager() const;  // the scroll view beside the title (its parent's second child)

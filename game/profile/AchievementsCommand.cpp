@@ -3,9 +3,9 @@
 
 #include "engine/core/Debug.h"
 #include "engine/services/Achievements.h"
+#include "game/common/SoundManager.h"
 #include "game/profile/CloudGameServices.h"
 #include "game/profile/GameDataControl.h"
-#include "game/shell/SoundManager.h"
 
 using namespace engine;
 

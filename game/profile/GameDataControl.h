@@ -17,6 +17,9 @@
 class GameDataControl : public engine::Behaviour, public PlayerRecord {
 public:
     static GameDataControl* gdControl;
+    // Called once cloud data has replaced the themes the player owns and wears. The theme
+    // manager, a layer above the save, sets it to show the theme now worn.
+    static void (*themesReplaced)();
 
     bool resetLoaded = false;
     // How each list lay in the file it was loaded from; a record loaded and saved unchanged

@@ -13,9 +13,10 @@
 #include "game/profile/GameDataString.h"
 #include "game/profile/PlayFabControler.h"
 #include "game/profile/PlayTimerMechanics.h"
-#include "game/themes/ThemeManager.h"
 
 using namespace engine;
+
+void (*GameDataControl::themesReplaced)() = nullptr;
 
 namespace {
 
@@ -123,7 +124,7 @@ bool GameDataControl::LoadStringIntoGameData(const std::string& gameData) {
     SetTutorialAndAds(v->mainMenuTutorial, v->firstTutorialComplete);
     if (v->hasUserName) {
         if (v->userName != kNoUserName) PlayerPrefs::SetString(kUserNameKey, v->userName);
-        if (ThemeManager* tm = ThemeManager::TM) tm->GetActiveThemeFromGameData();
+        if (themesReplaced) themesReplaced();
     }
     SavePlayerData();
     if (Engine::Exists() && SceneManager::GetActiveScene().buildIndex() >= 0)

@@ -5,9 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/net/MainThreadQueue.h"
-#include "game/GameOptions.h"
-#include "game/menus/ScrollBarFix.h"
-#include "game/menus/TitleMechanics.h"
+#include "game/common/GameOptions.h"
 #include "game/profile/CredentialStore.h"
 #include "game/profile/DeviceIdentifier.h"
 #include "game/profile/GameDataControl.h"
@@ -17,13 +15,13 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 PlayFabControler* PlayFabControler::PFC = nullptr;
+void (*PlayFabControler::showProfileTitle)() = nullptr;
 
 namespace {
 
 constexpr const char* kUserNameKey = "USERNAME";
 constexpr const char* kEmailKey = "EMAIL";
 constexpr const char* kFirstLoginKey = "firstTimePlayFabLogin";
-constexpr int kProfileTitle = 0;
 
 fs::path SettingsFolder() {
     PrefsStore* prefs = PlayerPrefs::Current();
@@ -41,6 +39,7 @@ void PlayFabControler::Awake() {
         return;
     }
     PFC = this;
+    PlayfabMenus::sendForm = &PlayFabControler::SendForm;
     DontDestroyOnLoad(gameObject());
     const GameOptions& options = GameOptions::Running();
     settings_ = options.backendSettings ? *options.backendSettings
@@ -166,19 +165,22 @@ void PlayFabControler::StoreCredentials(const std::string& name) {
 
 void PlayFabControler::FinishSetupOrRecovery() {
     if (PlayfabMenus* menus = Menus()) menus->OnSetupRecoverSuccess();
-    // The new name belongs on the profile page's title. With the pager on another page, that
-    // page keeps its own title, refreshed, rather than the profile's title over the wrong page.
-    GameObject* pagerObject = FindGameObject(ScrollBarFix::kPagerName);
-    ScrollBarFix* pager = pagerObject ? pagerObject->GetComponent<ScrollBarFix>() : nullptr;
-    if (pager && pager->positionIndex != ScrollBarFix::kLastPage) {
-        pager->ChangeTitle();
-        return;
-    }
-    for (TitleMechanics* title : FindObjectsOfType<TitleMechanics>())
-        title->UpdateTitle(kProfileTitle);
+    if (showProfileTitle) showProfileTitle();
 }
 
 // ---- the form's actions ----
+
+void PlayFabControler::SendForm(PlayfabMenus& form, bool recover) {
+    if (!PFC) return;
+    PFC->userEmail = form.userEmail;
+    PFC->userPassword = form.userPassword;
+    PFC->username = form.username;
+    form.Sent(recover);
+    if (recover)
+        PFC->OnClickRecoverAccount();
+    else
+        PFC->OnClickSetupAccount();
+}
 
 bool PlayFabControler::FormCanBeSent() {
     if (!username.empty() && loginStatus) return true;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "game/profile/BackendClient.h"
+#include "game/common/BackendClient.h"
 
 class CredentialStore;
 class PlayfabMenus;
@@ -16,6 +16,9 @@ class PlayfabMenus;
 class PlayFabControler : public engine::Behaviour {
 public:
     static PlayFabControler* PFC;
+    // Shows the new name on the menu's page title once an account is set up or recovered. The
+    // menus, a layer above, set it.
+    static void (*showProfileTitle)();
 
     // What the controller sets as the back end's title identifier when no setting gives one.
     static constexpr const char* kDefaultTitleId = "tollgrove";
@@ -40,6 +43,9 @@ public:
     // The form's actions; the form has copied its inputs into the fields above.
     void OnClickSetupAccount();
     void OnClickRecoverAccount();
+    // What the form's buttons call (PlayfabMenus::sendForm): with a shared controller, copies
+    // the form into the fields above, marks the form's action and runs it.
+    static void SendForm(PlayfabMenus& form, bool recover);
 
     BackendClient& Backend() { return *client_; }
     const BackendSettings& backendSettings() const { return settings_; }

@@ -1,12 +1,11 @@
 // The account form: hands its inputs to the controller and shows the controller's verdicts.
 #include "game/profile/PlayfabMenus.h"
 
-#include "game/board/ScreenShake.h"
+#include "game/common/ScreenShake.h"
+#include "game/common/SoundManager.h"
 #include "game/localisation/LocalisationSystem.h"
-#include "game/profile/PlayFabControler.h"
 #include "game/profile/ProfileButtonCommand.h"
 #include "game/profile/ProfileConfirmation.h"
-#include "game/shell/SoundManager.h"
 
 using namespace engine;
 
@@ -51,25 +50,18 @@ void PlayfabMenus::GetUserName(const std::string& text) {
     username = text;
 }
 
-void PlayfabMenus::CopyFormToController() {
-    PlayFabControler* pfc = PlayFabControler::PFC;
-    pfc->userEmail = userEmail;
-    pfc->userPassword = userPassword;
-    pfc->username = username;
-}
+void (*PlayfabMenus::sendForm)(PlayfabMenus& form, bool recover) = nullptr;
 
 void PlayfabMenus::OnClickSetup() {
-    if (!PlayFabControler::PFC) return;
-    CopyFormToController();
-    lastAction_ = Action::Setup;
-    PlayFabControler::PFC->OnClickSetupAccount();
+    if (sendForm) sendForm(*this, false);
 }
 
 void PlayfabMenus::OnClickRecover() {
-    if (!PlayFabControler::PFC) return;
-    CopyFormToController();
-    lastAction_ = Action::Recover;
-    PlayFabControler::PFC->OnClickRecoverAccount();
+    if (sendForm) sendForm(*this, true);
+}
+
+void PlayfabMenus::Sent(bool recover) {
+    lastAction_ = recover ? Action::Recover : Action::Setup;
 }
 
 void PlayfabMenus::ClearErrors() {

@@ -44,9 +44,14 @@ public:
     void GetUserPassword(const std::string& text);
     void GetUserName(const std::string& text);
 
-    // Copy the form into the account controller, then set up or recover.
+    // Hand the form to the account controller to set up or recover; with none, nothing happens.
     void OnClickSetup();
     void OnClickRecover();
+    // The account controller, a layer above the form, sets this when it becomes the shared one:
+    // it copies the form's fields, marks the action (Sent) and sets up or recovers the account.
+    static void (*sendForm)(PlayfabMenus& form, bool recover);
+    // The action the controller is now working on, for the confirmation once it succeeds.
+    void Sent(bool recover);
 
     void ClearErrors();
     // The sound "neg1" and a short shake of the menu.
@@ -62,6 +67,5 @@ public:
 private:
     enum class Action { None, Setup, Recover };
 
-    void CopyFormToController();
     Action lastAction_ = Action::None;
 };

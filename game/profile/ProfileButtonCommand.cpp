@@ -4,7 +4,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Animator.h"
-#include "game/shell/SoundManager.h"
+#include "game/common/SoundManager.h"
 
 using namespace engine;
 

@@ -8,8 +8,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+#include "game/common/SoundManager.h"
 #include "game/profile/GameDataControl.h"
-#include "game/shell/SoundManager.h"
 
 using namespace engine;
 

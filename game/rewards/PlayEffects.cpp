@@ -2,9 +2,9 @@
 #include "game/rewards/PlayEffects.h"
 
 #include "engine/ui/Button.h"
-#include "game/board/ScreenShake.h"
+#include "game/common/ScreenShake.h"
+#include "game/common/SoundManager.h"
 #include "game/rewards/CoinTotal.h"
-#include "game/shell/SoundManager.h"
 
 using namespace engine;
 

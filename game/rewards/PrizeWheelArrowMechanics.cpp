@@ -2,7 +2,7 @@
 #include "game/rewards/PrizeWheelArrowMechanics.h"
 
 #include "engine/input/Physics2D.h"
-#include "game/shell/SoundManager.h"
+#include "game/common/SoundManager.h"
 
 using namespace engine;
 

@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/net/Http.h"
 #include "engine/net/Reachability.h"
-#include "game/GameOptions.h"
+#include "game/common/GameOptions.h"
 
 using namespace engine;
 

@@ -13,11 +13,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UIImage.h"
 #include "game/board/CreateBoard.h"
+#include "game/board/HelpMenuMechanics.h"
+#include "game/board/Hint_AdManager.h"
 #include "game/scenes/BoardDriver.h"
 #include "game/scenes/HelpInterface.h"
 #include "game/scenes/ResultsDriver.h"
-#include "game/squares/HelpMenuMechanics.h"
-#include "game/squares/Hint_AdManager.h"
 
 using namespace engine;
 using nlohmann::json;

@@ -7,11 +7,11 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/ScriptDriver.h"
 #include "engine/render/Particles.h"
-#include "game/GameOptions.h"
 #include "game/board/CreateBoard.h"
 #include "game/board/LevelManager.h"
-#include "game/scenes/GameSceneContent.h"
-#include "game/squares/SquareMechanics.h"
+#include "game/board/SquareMechanics.h"
+#include "game/common/GameOptions.h"
+#include "game/content/GameSceneContent.h"
 
 using namespace engine;
 using nlohmann::json;

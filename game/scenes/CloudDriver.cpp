@@ -7,7 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/ScriptDriver.h"
-#include "game/GameOptions.h"
+#include "game/common/GameOptions.h"
 #include "game/profile/GameDataControl.h"
 #include "game/profile/PlayFabControler.h"
 #include "game/profile/PlayfabMenus.h"

@@ -22,17 +22,17 @@
 #include "game/board/CreateBoard.h"
 #include "game/board/ReplayGame.h"
 #include "game/board/ReultsHeader.h"
+#include "game/board/SpinAgain_AdManager.h"
+#include "game/common/BlinkingText.h"
+#include "game/common/HandBobble3.h"
 #include "game/menus/LevelsMenuCommand.h"
 #include "game/rewards/CoinTotal.h"
 #include "game/rewards/FloatingTextMechanics.h"
 #include "game/rewards/PrizeWheelArrowMechanics.h"
 #include "game/rewards/PrizeWheelMechanics.h"
-#include "game/rewards/SpinAgain_AdManager.h"
 #include "game/scenes/HelpInterface.h"
 #include "game/scenes/ShellInterface.h"
 #include "game/scenes/UiBlocks.h"
-#include "game/shell/BlinkingText.h"
-#include "game/shell/HandBobble3.h"
 
 using namespace engine;
 using namespace ui_blocks;

@@ -15,13 +15,13 @@
 #include "engine/ui/RectTransform.h"
 #include "game/menus/BlockCard.h"
 #include "game/menus/DailyPuzzles.h"
+#include "game/menus/DailyReward.h"
 #include "game/menus/ExpandableButton.h"
 #include "game/menus/ScrollBarFix.h"
 #include "game/menus/TitleMechanics.h"
 #include "game/menus/UnlockBlocks.h"
 #include "game/profile/GameDataControl.h"
 #include "game/rewards/CoinTotal.h"
-#include "game/rewards/DailyReward.h"
 #include "game/rewards/TimeManager.h"
 
 using namespace engine;

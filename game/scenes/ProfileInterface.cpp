@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
-#include "game/board/ScreenShake.h"
+#include "game/common/ScreenShake.h"
 #include "game/profile/CheckForUserName.h"
 #include "game/profile/CheckForUserNameButton.h"
 #include "game/profile/CheckForUserNameText.h"

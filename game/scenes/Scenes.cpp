@@ -3,17 +3,17 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/ScriptDriver.h"
+#include "game/common/GameOptions.h"
+#include "game/content/GameSceneContent.h"
 #include "game/profile/ProfileDriver.h"
 #include "game/scenes/AdsDriver.h"
 #include "game/scenes/BoardDriver.h"
 #include "game/scenes/CloudDriver.h"
 #include "game/scenes/GameScene.h"
-#include "game/scenes/GameSceneContent.h"
 #include "game/scenes/MenuDriver.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/ResultsDriver.h"
 #include "game/scenes/StartScene.h"
-#include "game/shell/GameApp.h"
 
 using namespace engine;
 

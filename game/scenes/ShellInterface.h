@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "game/shell/Sound.h"
+#include "game/common/Sound.h"
 
 class SettingsCommand;
 class StoreButtonCommand;

@@ -3,7 +3,7 @@
 #include "game/themes/ThemeCatalogue.h"
 
 #include "engine/render/Particles.h"
-#include "game/scenes/GameSceneContent.h"
+#include "game/content/GameSceneContent.h"
 #include "game/themes/ThemeManager.h"
 
 using namespace engine;

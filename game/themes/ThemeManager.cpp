@@ -15,6 +15,9 @@ void ThemeManager::Awake() {
     if (!TM) {
         TM = this;
         DontDestroyOnLoad(gameObject());
+        GameDataControl::themesReplaced = [] {
+            if (ThemeManager* tm = ThemeManager::TM) tm->GetActiveThemeFromGameData();
+        };
         // Whichever scene brings the first copy, the run's catalogue is never an empty one.
         if (themeKeys.empty()) FillThemeCatalogue(*this);
     } else if (TM != this) {

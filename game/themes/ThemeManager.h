@@ -7,7 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
-#include "game/squares/DebriLayoutByTheme.h"
+#include "game/themes/DebriLayoutByTheme.h"
 
 class ThemeManager : public engine::Behaviour {
 public:

@@ -15,12 +15,12 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/platform/headless/ScriptDriver.h"
 #include "engine/render/Image.h"
+#include "game/app/GameApp.h"
 #include "game/board/CreateBoard.h"
 #include "game/board/LevelManager.h"
+#include "game/board/SquareMechanics.h"
+#include "game/content/GameSceneContent.h"
 #include "game/profile/GameDataControl.h"
-#include "game/scenes/GameSceneContent.h"
-#include "game/shell/GameApp.h"
-#include "game/squares/SquareMechanics.h"
 #include "puzzle/Palette.h"
 
 namespace testboard {

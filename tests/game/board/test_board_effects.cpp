@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/render/Camera.h"
-#include "game/squares/PinchZoom.h"
+#include "game/board/PinchZoom.h"
 #include "tests/game/BoardFixture.h"
 
 using namespace engine;

@@ -2,8 +2,8 @@
 // back does; arrows and WASD moving the head under the touch rules; Escape back to the start;
 // a level won with keys only; Assist marking forbidden squares as the road enters them.
 #include "engine/ui/Button.h"
-#include "game/shell/Comforts.h"
-#include "game/shell/KeyboardFocus.h"
+#include "game/common/Comforts.h"
+#include "game/menus/KeyboardFocus.h"
 #include "puzzle/LevelCode.h"
 #include "tests/game/BoardFixture.h"
 

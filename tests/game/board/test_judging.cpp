@@ -2,7 +2,7 @@
 // and the session counter.
 #include "tests/game/BoardFixture.h"
 
-#include "game/squares/HelpMenuMechanics.h"
+#include "game/board/HelpMenuMechanics.h"
 
 using namespace engine;
 using testboard::BoardTest;

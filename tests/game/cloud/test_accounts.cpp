@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "game/menus/TitleMechanics.h"
 #include "game/profile/CredentialStore.h"
 #include "game/profile/ProfileButtonCommand.h"
 #include "game/profile/ProfileTextField.h"
@@ -492,6 +493,21 @@ TEST_F(Accounts, TheStatisticsShowProgressGoldAndTimePlayed) {
     Owner().AddCoins(25);
     Frames(1);
     EXPECT_EQ(TextOf("TotalGoldText"), "1525");
+}
+
+// The account controller lies below the menus: a finished set-up reaches the menu's page title
+// only through the function the title hands it, and the title then shows the new name.
+TEST_F(Accounts, ASetUpAccountsNameGoesOnTheMenusPageTitle) {
+    Boot();
+    LoadHolder();
+    GameObject* bar = GameObject::Create("TitleBar");
+    auto* title = bar->AddComponent<TitleMechanics>();
+    auto* text = GameObject::Create("TitleText", &bar->transform())->AddComponent<engine::Text>();
+    title->titleText = text;
+    Frames(1);  // the title wakes
+    ASSERT_EQ(text->text, "");
+    SetUpAccount("rosa@example.com", "correct horse", "Rosa_1");
+    EXPECT_EQ(text->text, "Rosa_1");
 }
 
 }  // namespace

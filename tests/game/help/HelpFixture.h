@@ -11,11 +11,11 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
+#include "game/board/HelpMenuMechanics.h"
+#include "game/board/Hint_AdManager.h"
 #include "game/scenes/AdsDriver.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/HelpInterface.h"
-#include "game/squares/HelpMenuMechanics.h"
-#include "game/squares/Hint_AdManager.h"
 #include "tests/game/results/ResultsFixture.h"
 
 namespace helptest {

@@ -3,7 +3,7 @@
 // closing flashes on tutorials, and the first secret's page.
 #include "engine/ui/Animator.h"
 #include "engine/ui/RectTransform.h"
-#include "game/shell/LoopingImages.h"
+#include "game/common/LoopingImages.h"
 #include "tests/game/help/HelpFixture.h"
 
 using namespace engine;

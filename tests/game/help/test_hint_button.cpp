@@ -2,7 +2,7 @@
 // can, the second hint retiring the button, and the simulated network reached by the driver.
 #include "engine/core/Application.h"
 #include "engine/services/SimulatedAdverts.h"
-#include "game/shell/TurnDebugOnAndOff.h"
+#include "game/common/TurnDebugOnAndOff.h"
 #include "tests/game/help/HelpFixture.h"
 
 using namespace engine;

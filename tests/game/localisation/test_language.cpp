@@ -9,6 +9,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "game/app/ShellDriver.h"
+#include "game/common/DropDownCommand.h"
+#include "game/common/SoundManager.h"
 #include "game/localisation/BulletAdjustment.h"
 #include "game/localisation/CheckSystemLocalisation.h"
 #include "game/localisation/LangaugeButtonSpecificMechanics.h"
@@ -17,9 +20,6 @@
 #include "game/localisation/SystemLanguage.h"
 #include "game/localisation/TextLocaliserUI.h"
 #include "game/scenes/ShellInterface.h"
-#include "game/shell/DropDownCommand.h"
-#include "game/shell/ShellDriver.h"
-#include "game/shell/SoundManager.h"
 #include "tests/game/shell/ShellFixture.h"
 
 using namespace engine;

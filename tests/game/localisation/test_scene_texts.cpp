@@ -15,8 +15,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/ui/Text.h"
+#include "game/app/GameApp.h"
 #include "game/localisation/LocalisationSystem.h"
-#include "game/shell/GameApp.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -15,12 +15,12 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "game/app/GameApp.h"
 #include "game/localisation/CSVLoader.h"
 #include "game/localisation/LocalisationSystem.h"
 #include "game/localisation/LocalisedText.h"
 #include "game/localisation/TextLocaliserUI.h"
 #include "game/scenes/ShellInterface.h"
-#include "game/shell/GameApp.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

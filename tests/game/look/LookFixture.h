@@ -7,7 +7,7 @@
 
 #include "engine/render/Particles.h"
 #include "engine/render/Sprite.h"
-#include "game/scenes/GameSceneContent.h"
+#include "game/content/GameSceneContent.h"
 #include "game/themes/ThemeManager.h"
 #include "tests/game/BoardFixture.h"
 

@@ -15,7 +15,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/ui/Text.h"
-#include "game/shell/GameApp.h"
+#include "game/app/GameApp.h"
 #include "tests/game/BoardFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // the desktop's wheel, whose notches out undo its notches in.
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "game/squares/PinchZoom.h"
+#include "game/board/PinchZoom.h"
 #include "tests/game/look/LookFixture.h"
 
 using namespace engine;

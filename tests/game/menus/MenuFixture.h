@@ -22,12 +22,12 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/net/Reachability.h"
 #include "engine/platform/headless/ScriptDriver.h"
+#include "game/app/GameApp.h"
 #include "game/board/LevelManager.h"
 #include "game/profile/GameDataControl.h"
 #include "game/rewards/TimeManager.h"
 #include "game/scenes/MenuDriver.h"
 #include "game/scenes/MenuScene.h"
-#include "game/shell/GameApp.h"
 
 namespace testmenu {
 

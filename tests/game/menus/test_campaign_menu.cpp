@@ -1,9 +1,9 @@
 // Scene tests of the campaign page: the cards built from the player data, buying blocks, the
 // levels-won and secrets displays, and level clicks with and without a scroll under way.
+#include "game/common/BlinkingText.h"
 #include "game/menus/PurchaseBlock.h"
 #include "game/menus/ScrollClickPrevention.h"
 #include "game/menus/UnlockBlocks.h"
-#include "game/shell/BlinkingText.h"
 #include "tests/game/menus/MenuFixture.h"
 
 namespace testmenu {

@@ -1,7 +1,7 @@
 // Tests of the daily reward against the local time source: claiming, the stored claim time,
 // a new day, a countdown resumed, a countdown run out too early, and the flower bonus.
 #include "engine/ui/Button.h"
-#include "game/rewards/DailyReward.h"
+#include "game/menus/DailyReward.h"
 #include "tests/game/menus/MenuFixture.h"
 #include "tests/game/profile/SaveFiles.h"
 

@@ -3,14 +3,14 @@
 // the jump to the equipped theme when everything is owned, and the panel's fade lock.
 #include "engine/ui/Animator.h"
 #include "engine/ui/UIImage.h"
-#include "game/shell/BlinkingText.h"
+#include "game/common/BlinkingText.h"
+#include "game/menus/ThemeMenuMechanics.h"
+#include "game/menus/ThemesButtonCommand.h"
+#include "game/menus/ThemesSwipeMenu.h"
 #include "game/themes/ThemeCatalogue.h"
 #include "game/themes/ThemeManager.h"
-#include "game/themes/ThemeMenuMechanics.h"
 #include "game/themes/ThemePreviewLookup.h"
 #include "game/themes/ThemePreviewMechanics.h"
-#include "game/themes/ThemesButtonCommand.h"
-#include "game/themes/ThemesSwipeMenu.h"
 #include "tests/game/menus/MenuFixture.h"
 
 namespace testmenu {

@@ -1,7 +1,7 @@
 // The coin bank of the board scene: counting a reward in one by one, the add and subtract
 // pulses with their floating texts (one at a time), the delayed pulse and the celebrating button.
 #include "engine/core/Random.h"
-#include "game/board/ScreenShake.h"
+#include "game/common/ScreenShake.h"
 #include "game/rewards/PlayEffects.h"
 #include "tests/game/results/ResultsFixture.h"
 

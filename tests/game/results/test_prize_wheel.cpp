@@ -6,9 +6,9 @@
 #include "engine/core/Random.h"
 #include "engine/input/Physics2D.h"
 #include "engine/ui/Animator.h"
+#include "game/board/SpinAgain_AdManager.h"
 #include "game/rewards/PrizeWheelArrowMechanics.h"
 #include "game/rewards/PrizeWheelMechanics.h"
-#include "game/rewards/SpinAgain_AdManager.h"
 #include "tests/game/results/ResultsFixture.h"
 
 using namespace engine;

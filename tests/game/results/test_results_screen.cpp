@@ -1,7 +1,7 @@
 // The results screen in the board scene: recording a first win, the reward and its flowers,
 // the done-count, advert pacing on the buttons, next and replay, repeated wins and test plays.
+#include "game/board/Hint_AdManager.h"
 #include "game/localisation/LocalisationSystem.h"
-#include "game/squares/Hint_AdManager.h"
 #include "tests/game/results/ResultsFixture.h"
 
 using namespace engine;

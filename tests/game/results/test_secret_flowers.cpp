@@ -2,7 +2,7 @@
 // the new petal's reveal, and the celebration that completes a block's flower.
 #include <map>
 
-#include "game/shell/BlinkingText.h"
+#include "game/common/BlinkingText.h"
 #include "tests/game/results/ResultsFixture.h"
 
 using namespace engine;

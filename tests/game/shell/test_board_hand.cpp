@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/UIImage.h"
+#include "game/common/HandBobble3.h"
 #include "game/scenes/ShellInterface.h"
-#include "game/shell/HandBobble3.h"
 #include "tests/game/BoardFixture.h"
 
 using namespace engine;

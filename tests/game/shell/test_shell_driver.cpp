@@ -9,9 +9,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/platform/headless/ScriptDriver.h"
+#include "game/app/GameApp.h"
+#include "game/app/ShellDriver.h"
 #include "game/localisation/LocalisationSystem.h"
-#include "game/shell/GameApp.h"
-#include "game/shell/ShellDriver.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -6,10 +6,10 @@
 #include <set>
 
 #include "engine/core/Random.h"
+#include "game/common/SoundButtonMechanics.h"
+#include "game/common/SoundManager.h"
+#include "game/common/SoundSynth.h"
 #include "game/scenes/ShellInterface.h"
-#include "game/shell/SoundButtonMechanics.h"
-#include "game/shell/SoundManager.h"
-#include "game/shell/SoundSynth.h"
 #include "tests/game/shell/ShellFixture.h"
 
 using namespace engine;

@@ -1,8 +1,0 @@
-// The debug hint: the board's trees on its forbidden squares.
-#include "game/squares/DebugHint.h"
-
-#include "game/board/CreateBoard.h"
-
-void DebugHint::HintButton2OnClick() {
-    if (CreateBoard* board = gameboard.get()) board->ShowTreesOnGameBoard();
-}

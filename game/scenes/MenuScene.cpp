@@ -7,6 +7,7 @@
 #include "game/scenes/ProfileInterface.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "game/GameOptions.h"
 #include "game/board/LevelManager.h"
 #include "game/board/ScreenShake.h"
 #include "game/localisation/TextLocaliserUI.h"
@@ -72,11 +74,6 @@ using namespace engine;
 using namespace ui_blocks;
 
 namespace menu_scene {
-
-std::optional<int>& RewardPeriodOverride() {
-    static std::optional<int> seconds;
-    return seconds;
-}
 
 namespace {
 
@@ -513,8 +510,8 @@ DailyReward* BuildDailyReward(GameObject& parent, GameObject* alertSign, CoinTot
     reward->alertImg = alertSign;
     reward->coinTotal = bank;
 
-    if (RewardPeriodOverride()) {
-        const int s = *RewardPeriodOverride();
+    if (const std::optional<int> period = GameOptions::Running().rewardPeriodSeconds) {
+        const int s = *period;
         reward->hours = s / 3600;
         reward->minutes = s / 60 % 60;
         reward->seconds = s % 60;

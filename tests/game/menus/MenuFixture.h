@@ -114,7 +114,6 @@ protected:
         TimeManager::UseSystemClock();
         TimeManager::SetDeviceZoneOffset(std::nullopt);
         engine::Reachability::ForceOffline(false);
-        menu_scene::RewardPeriodOverride().reset();
         RemoveTestFolder();
     }
 

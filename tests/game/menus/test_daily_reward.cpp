@@ -118,7 +118,7 @@ TEST_F(MenuTest, TheSameDayResumesTheCountdownWithTheTrueTimeLeft) {
 }
 
 TEST_F(MenuTest, ACountdownThatRunsOutBeforeTheFetchedClockStartsAgain) {
-    menu_scene::RewardPeriodOverride() = 6;
+    app->options().rewardPeriodSeconds = 6;
     OpenMenu();
     Run("click FreeCoinsButton");
     Run("network wait");

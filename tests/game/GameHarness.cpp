@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include "engine/core/Debug.h"
+#include "engine/platform/sdl/FontconfigFonts.h"
+#include "engine/services/Fonts.h"
 #include "game/board/CreateBoard.h"
 #include "game/shell/GameApp.h"
 #include "game/squares/SquareMechanics.h"
@@ -65,6 +67,18 @@ std::string LoggedWith(std::initializer_list<std::string> pieces) {
     }
     return {};
 }
+
+// The game tests run with the platform's font service installed, as the program installs it.
+class FontServiceEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { engine::Fonts::Use(&fonts_); }
+    void TearDown() override { engine::Fonts::Use(nullptr); }
+
+private:
+    engine::sdl::FontconfigFonts fonts_;
+};
+[[maybe_unused]] const ::testing::Environment* const kFontService =
+    ::testing::AddGlobalTestEnvironment(new FontServiceEnvironment);
 
 // ---- HarnessTest ----
 

@@ -103,7 +103,6 @@ protected:
         MakeTestFolder("menu");
         server = std::make_unique<TimeServer>();
         StartGame();
-        TimeManager::SetDeviceZoneOffset(0);
         TimeManager::SetDeviceClock({2026, 12, 17, 9, 0, 0});
         // Most tests start past the main-menu tutorial; its own tests turn it back on.
         engine::PlayerPrefs::SetInt("MainMenuTutorial", 1);
@@ -112,7 +111,6 @@ protected:
         StopGame();
         server.reset();
         TimeManager::UseSystemClock();
-        TimeManager::SetDeviceZoneOffset(std::nullopt);
         engine::Reachability::ForceOffline(false);
         RemoveTestFolder();
     }
@@ -120,6 +118,7 @@ protected:
     void StartGame() {
         GameOptions options = TestOptions();
         options.timeSourceAddress = server->Url();
+        options.deviceZoneOffset = 0;
         GameHarness::StartGame(options);
     }
     // The program ends and starts again on the same data folder.

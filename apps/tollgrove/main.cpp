@@ -14,9 +14,11 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/ScriptDriver.h"
+#include "engine/platform/sdl/FontconfigFonts.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
+#include "engine/services/Fonts.h"
 #include "game/app/GameApp.h"
 #include "game/common/SoundSynth.h"
 #include "game/themes/ThemeManager.h"
@@ -187,6 +189,9 @@ int main(int argc, char** argv) {
 
     // A window plays the music: its samples are made while the game starts.
     if (!headless) SoundSynth::MakeInBackground();
+    // Labels find their fonts through fontconfig, which headless runs need no SDL for.
+    engine::sdl::FontconfigFonts fonts;
+    engine::Fonts::Use(&fonts);
     engine::Engine engine;
     GameApp app(engine, options);
     engine::ScriptDriver driver(engine, std::cout, std::cerr, dt);

@@ -28,6 +28,12 @@ struct GameOptions {
     // else a well-known public site.
     std::string timeSourceAddress;
 
+    // The daily reward's countdown in seconds in place of the game's period, for test plays of
+    // the reward: every menu built while these options run uses it.
+    std::optional<int> rewardPeriodSeconds;
+    // The device's offset from universal time in seconds, in place of the machine's zone.
+    std::optional<int> deviceZoneOffset;
+
     // The options of the game now running: the ones installed by Use (GameApp installs its
     // own for its lifetime), else a default set. Current is nullptr when none is installed.
     static const GameOptions& Running();

@@ -1,7 +1,6 @@
-// The fonts that non-Latin languages swap in, found through fontconfig.
+// The fonts that non-Latin languages swap in, found through the engine's font service.
 #pragma once
 
-#include <functional>
 #include <string>
 
 // Each font is named by its family, which the window layer opens through fontconfig too.
@@ -14,12 +13,8 @@ public:
     static constexpr const char* kChineseFamily = "Noto Sans CJK SC";
     static constexpr const char* kKoreanFamily = "Noto Sans CJK KR";
 
-    // The family itself when fontconfig has it installed; otherwise the miss is logged and the
-    // default font comes back, so the label still shows (with whatever glyphs it has).
+    // The family itself when the font service finds it installed; otherwise (no service, or
+    // its best face is of another family) the miss is logged and the default font comes back,
+    // so the label still shows (with whatever glyphs it has).
     static std::string Resolve(const std::string& family);
-
-    // How a family is asked for: the family fontconfig chooses for a pattern, "" when it cannot
-    // be asked. Tests replace it; nullptr restores the fc-match command.
-    using Matcher = std::function<std::string(const std::string& family)>;
-    static void SetMatcher(Matcher matcher);
 };

@@ -29,7 +29,6 @@ struct DeviceClockState {
     bool set = false;
     long long setAt = 0;       // the set time as seconds of a zone-free calendar
     double setAtGameTime = 0;  // game time when it was set
-    std::optional<int> zoneOffset;
 };
 DeviceClockState& Clock() {
     static DeviceClockState state;
@@ -86,7 +85,7 @@ bool Digits(const std::string& s, size_t at, size_t count, int& out) {
 }
 
 int ZoneOffsetAt(long long utcSeconds) {
-    if (Clock().zoneOffset) return *Clock().zoneOffset;
+    if (const std::optional<int> offset = GameOptions::Running().deviceZoneOffset) return *offset;
     std::time_t t = static_cast<std::time_t>(utcSeconds);
     std::tm local{};
     localtime_r(&t, &local);
@@ -120,10 +119,6 @@ void TimeManager::SetDeviceClock(const LocalDateTime& at) {
 
 void TimeManager::UseSystemClock() {
     Clock().set = false;
-}
-
-void TimeManager::SetDeviceZoneOffset(std::optional<int> seconds) {
-    Clock().zoneOffset = seconds;
 }
 
 LocalDateTime TimeManager::UtcToLocal(const LocalDateTime& utc) {

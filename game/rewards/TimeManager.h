@@ -52,8 +52,8 @@ public:
     static LocalDateTime DeviceNow();
     static void SetDeviceClock(const LocalDateTime& at);
     static void UseSystemClock();
-    // The device's offset from universal time in seconds; the machine's zone unless set.
-    static void SetDeviceZoneOffset(std::optional<int> seconds);
+    // Local time is universal time moved by the device's offset: the running game's option,
+    // else the machine's zone.
     static LocalDateTime UtcToLocal(const LocalDateTime& utc);
 
     // "ddd, dd MMM yyyy HH:mm:ss 'GMT'" read exactly, the day name included; nothing when the

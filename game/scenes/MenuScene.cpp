@@ -2,11 +2,12 @@
 // the three pages (profile, campaign with its 21 block cards, bonus with the daily and extra
 // cards), the page title, the daily reward with its flower bed, the themes panel and the
 // main-menu tutorial, all wired the way the menus expect to find them.
-#include "game/scenes/MenuScene.h"
 #include "game/scenes/HelpInterface.h"
+#include "game/scenes/MenuScene.h"
 #include "game/scenes/ProfileInterface.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "game/board/LevelManager.h"
 #include "game/common/BlinkingText.h"
 #include "game/common/DropDownCommand.h"
+#include "game/common/GameOptions.h"
 #include "game/common/HandBobble.h"
 #include "game/common/ScreenShake.h"
 #include "game/localisation/TextLocaliserUI.h"
@@ -72,11 +74,6 @@ using namespace engine;
 using namespace ui_blocks;
 
 namespace menu_scene {
-
-std::optional<int>& RewardPeriodOverride() {
-    static std::optional<int> seconds;
-    return seconds;
-}
 
 namespace {
 
@@ -513,8 +510,8 @@ DailyReward* BuildDailyReward(GameObject& parent, GameObject* alertSign, CoinTot
     reward->alertImg = alertSign;
     reward->coinTotal = bank;
 
-    if (RewardPeriodOverride()) {
-        const int s = *RewardPeriodOverride();
+    if (const std::optional<int> period = GameOptions::Running().rewardPeriodSeconds) {
+        const int s = *period;
         reward->hours = s / 3600;
         reward->minutes = s / 60 % 60;
         reward->seconds = s % 60;

@@ -1,8 +1,6 @@
 // The menu scene "Menu_Level": its builder and everything a designer tunes or names in it.
 #pragma once
 
-#include <optional>
-
 #include "engine/core/Math.h"
 
 namespace menu_scene {
@@ -56,9 +54,5 @@ inline float EaseInOut(float t) {
 }
 
 void BuildMenuScene();
-
-// A shorter countdown for the daily reward, in seconds, for test plays of the reward: the next
-// menu built uses it instead of the period above.
-std::optional<int>& RewardPeriodOverride();
 
 }  // namespace menu_scene

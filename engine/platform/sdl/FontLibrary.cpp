@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
+#include "engine/platform/sdl/FontconfigFonts.h"
 
 namespace engine::sdl {
 
@@ -95,15 +96,13 @@ FontLibrary::FontLibrary() {
         Debug::LogWarning(std::string("Text: SDL_ttf could not start: ") + TTF_GetError());
         return;
     }
-    config_ = FcInitLoadConfigAndFonts();
-    if (!config_) Debug::LogWarning("Text: fontconfig could not load its configuration");
+    config_ = FontconfigConfig();
 }
 
 FontLibrary::~FontLibrary() {
     for (auto& [key, font] : fonts_)
         if (font) TTF_CloseFont(font);
     faces_.clear();
-    if (config_) FcConfigDestroy(Config(config_));
     if (ready_) TTF_Quit();
 }
 
@@ -129,17 +128,9 @@ int FontLibrary::FaceOfPattern(const std::string& text) {
     auto it = patterns_.find(text);
     if (it != patterns_.end()) return it->second;
     int face = -1;
-    // The pattern is parsed by fontconfig itself: no shell or command line ever sees it.
-    if (FcPattern* pattern = config_ ? FcNameParse(reinterpret_cast<const FcChar8*>(text.c_str()))
-                                     : nullptr) {
-        FcConfigSubstitute(Config(config_), pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(Config(config_), pattern, &result)) {
-            face = AddFace(match);
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pattern);
+    if (auto* match = config_ ? static_cast<FcPattern*>(FontconfigMatch(text)) : nullptr) {
+        face = AddFace(match);
+        FcPatternDestroy(match);
     }
     if (face < 0) Debug::LogWarning("Text: fontconfig found no font for '" + text + "'");
     patterns_[text] = face;

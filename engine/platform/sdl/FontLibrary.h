@@ -70,7 +70,7 @@ private:
     int FaceOfPattern(const std::string& pattern);
 
     bool ready_ = false;
-    void* config_ = nullptr;  // FcConfig*
+    void* config_ = nullptr;  // the process's FcConfig*, not owned
     std::vector<std::unique_ptr<Face>> faces_;
     std::map<std::string, int> patterns_;  // pattern -> face, or -1
     std::map<std::tuple<std::string, std::string, bool, bool>, FontChain> chains_;

@@ -44,13 +44,14 @@
 #include "game/scenes/ProfileInterface.h"
 #include "game/themes/ThemeCatalogue.h"
 #include "game/themes/ThemeManager.h"
+#include "tests/game/GameHarness.h"
 
 namespace cloudtest {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-inline constexpr double kFrame = 1.0 / 60;
+using gameharness::kFrame;
 
 inline std::string ReadFileOrEmpty(const fs::path& file) {
     return engine::ReadFileBytes(file).value_or("");
@@ -74,13 +75,10 @@ inline GameDataValues FreshValues(int timePlayed = 0) {
     return v;
 }
 
-class CloudTest : public ::testing::Test {
+class CloudTest : public gameharness::EngineHarness {
 protected:
-    fs::path dir;
     backend::ManualClock clock;
     std::unique_ptr<backend::Service> service;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<engine::PrefsStore> prefs;
     // What the devices run with: the test's own service, in place of the configured back end.
     GameOptions options;
     std::string device = "A";  // the device now running: its folder is dir/device-A
@@ -90,15 +88,10 @@ protected:
     std::unique_ptr<engine::ScriptDriver> driver;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tg_cloud_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        MakeTestFolder("cloud");
         // The developer's keyring stays out of the tests.
         ::setenv("TOLLGROVE_CREDENTIAL_STORE", "file", 1);
         ::unsetenv("TOLLGROVE_BACKEND");
-        engine::Debug::ClearCaptured();
         engine::Reachability::ForceOffline(false);
         backend::ServiceConfig config;
         config.passwordCost = backend::PasswordCost::Minimum();
@@ -114,7 +107,7 @@ protected:
         Shutdown();
         engine::Reachability::ForceOffline(false);
         service.reset();
-        fs::remove_all(dir);
+        RemoveTestFolder();
     }
 
     fs::path DeviceFolder(const std::string& name) const { return dir / ("device-" + name); }
@@ -130,17 +123,13 @@ protected:
         std::string error;
         if (!fs::exists(DataFolder() / kDeviceIdFileName))
             engine::WriteFileAtomic(DataFolder() / kDeviceIdFileName, DeviceId(), &error, false);
-        engine = std::make_unique<engine::Engine>();
+        StartEngine(DeviceFolder(device) / "config" / "prefs.json", true);
         engine::Application::settings().persistentDataPath = DataFolder().string();
         engine::Application::settings().deviceUniqueIdentifier.clear();
         engine::Application::settings().contentPath = TG_CONTENT_DIR;
         LocalisationSystem::Reset();
         ProfileConfirmation::Reset();
-        prefs =
-            std::make_unique<engine::PrefsStore>(DeviceFolder(device) / "config" / "prefs.json");
-        engine::PlayerPrefs::Use(prefs.get());
         GameOptions::Use(&options);
-        engine->endOfFrameHooks.push_back([store = prefs.get()] { store->SaveIfChanged(); });
         engine->RegisterScene("Holder", 0, [this] {
             ++holderBuilds;
             BuildHolder();
@@ -151,11 +140,8 @@ protected:
     }
     void Shutdown() {
         driver.reset();
-        engine.reset();
-        if (prefs) prefs->SaveIfChanged();
-        engine::PlayerPrefs::Use(nullptr);
+        StopEngine();
         GameOptions::Use(nullptr);
-        prefs.reset();
     }
     // The next run of the app on the same device, or the first run on another.
     void Restart(const std::string& name) {
@@ -181,12 +167,8 @@ protected:
 
     // Loads the scene and waits for the start-up login and whatever it asked of the back end.
     void LoadHolder() {
-        engine->RequestLoad("Holder");
-        Frames(2);
+        LoadScene("Holder");
         WaitForBackend();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->RunFrame(kFrame);
     }
     // Runs frames until every call has been answered (the service works on its own thread).
     // A frame runs only when an answer waits to be delivered, so game time moves by a few
@@ -224,13 +206,6 @@ protected:
 
     GameDataControl& Owner() { return *GameDataControl::gdControl; }
     PlayFabControler& Controller() { return *PlayFabControler::PFC; }
-
-    static bool Logged(const std::string& line) { return engine::Debug::Contains(line); }
-    static int CountLogged(const std::string& line) {
-        int n = 0;
-        for (const auto& e : engine::Debug::Captured()) n += e.text == line;
-        return n;
-    }
 
     // ---- the service, reached as another client ----
 

@@ -36,9 +36,7 @@ protected:
         const std::filesystem::path file = dir / "level.png";
         Save(file, rows);
         Run("level " + file.string());
-        Run("select " + std::to_string(scroll) + " " + std::to_string(block) + " " +
-            std::to_string(level));
-        Run("scene Game");
+        LoadBoard(scroll, block, level);
         startedAt = engine::Time::timeAsDouble();
         return Board();
     }
@@ -58,13 +56,6 @@ protected:
         return shown;  // -1 none, -2 more than one
     }
     bool Click(const std::string& name) { return engine::Button::ClickByName(name); }
-    // A drag through squares given as "x,y" words.
-    void Drag(const std::string& points) { Run("drag " + points); }
-    std::vector<std::string> Road() {
-        std::vector<std::string> names;
-        for (auto& h : Board().historyListOfSquares) names.push_back(h->name());
-        return names;
-    }
     int CountXs() {
         int n = 0;
         for (auto& h : Board().activeGameBoard) n += h && h->xShown;

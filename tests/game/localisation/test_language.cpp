@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "engine/platform/headless/ScriptDriver.h"
+#include "engine/platform/sdl/FontconfigFonts.h"
+#include "engine/services/Fonts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
@@ -138,7 +140,13 @@ class LanguageScene : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        LocalisationFonts::SetMatcher([](const std::string& family) { return family; });
+        for (const char* family :
+             {LocalisationFonts::kCyrillicFamily, LocalisationFonts::kThaiFamily,
+              LocalisationFonts::kJapaneseFamily, LocalisationFonts::kChineseFamily,
+              LocalisationFonts::kKoreanFamily})
+            fonts.Install(family);
+        installed = Fonts::Current();
+        Fonts::Use(&fonts);
         content = [this] {
             shell_interface::AddShellObjects();
             GameObject& canvas = MakeCanvas();
@@ -154,7 +162,7 @@ protected:
         };
     }
     void TearDown() override {
-        LocalisationFonts::SetMatcher(nullptr);
+        Fonts::Use(installed);
         ShellTest::TearDown();
     }
     Text& LabelOf(const std::string& name) {
@@ -164,6 +172,8 @@ protected:
         return *FindGameObject("Language_" + language, true);
     }
     shell_interface::TopBarMenus menus;
+    ScriptedFonts fonts;  // every swap font installed
+    FontService* installed = nullptr;
 };
 
 TEST_F(LanguageScene, KoreanSwapsTheFontOfLocalisedLabelsOnly) {
@@ -249,28 +259,47 @@ TEST_F(LanguageScene, DriverChoosesLanguagesAsTheButtonsDo) {
     EXPECT_EQ(Audio::mixer(), nullptr) << "the driver's mixer went with it";
 }
 
-TEST(LocalisationFonts, MissingFontIsLoggedAndTheDefaultUsed) {
-    LocalisationFonts::SetMatcher([](const std::string&) { return std::string("DejaVu Sans"); });
+int FontWarnings(const std::string& family) {
+    int n = 0;
+    for (const auto& e : Debug::Captured())
+        n += e.level == LogLevel::Warning &&
+             e.text.find("\"" + family + "\" is not installed") != std::string::npos;
+    return n;
+}
+
+TEST(LocalisationFonts, MissingFontIsLoggedOnceAndTheDefaultUsed) {
+    // The service always answers with some face; only one that names the family counts.
+    ScriptedFonts fonts;
+    fonts.Install("DejaVu Sans");
+    fonts.fallback = FontMatch{"/fonts/DejaVu Sans.ttf", 0, {"DejaVu Sans"}};
+    FontService* installed = Fonts::Current();
+    Fonts::Use(&fonts);
     Debug::ClearCaptured();
     EXPECT_EQ(LocalisationFonts::Resolve("Noto Sans CJK KR"), "Default");
+    EXPECT_EQ(LocalisationFonts::Resolve("Noto Sans CJK KR"), "Default");
     EXPECT_EQ(LocalisationFonts::Resolve("DejaVu Sans"), "DejaVu Sans");
-    bool logged = false;
-    for (const auto& e : Debug::Captured())
-        logged =
-            logged || (e.level == LogLevel::Warning &&
-                       e.text.find("\"Noto Sans CJK KR\" is not installed") != std::string::npos);
-    EXPECT_TRUE(logged);
-    LocalisationFonts::SetMatcher(nullptr);
+    EXPECT_EQ(FontWarnings("Noto Sans CJK KR"), 1);
+    EXPECT_EQ(FontWarnings("DejaVu Sans"), 0);
+    EXPECT_EQ(fonts.asked.size(), 2u) << "each family is asked for once";
+
+    // Another service, or none, is asked afresh: with none no family is installed.
+    Fonts::Use(nullptr);
+    EXPECT_EQ(LocalisationFonts::Resolve("DejaVu Sans"), "Default");
+    EXPECT_EQ(FontWarnings("DejaVu Sans"), 1);
+    Fonts::Use(installed);
 }
 
 TEST(LocalisationFonts, TheFiveSwapFontsAreInstalled) {
-    if (std::system("command -v fc-match > /dev/null 2>&1") != 0) GTEST_SKIP() << "no fontconfig";
-    LocalisationFonts::SetMatcher(nullptr);
+    // Through the platform's fontconfig service, as the game asks it.
+    sdl::FontconfigFonts fontconfig;
+    FontService* installed = Fonts::Current();
+    Fonts::Use(&fontconfig);
     for (const char* family : {LocalisationFonts::kCyrillicFamily, LocalisationFonts::kThaiFamily,
                                LocalisationFonts::kJapaneseFamily,
                                LocalisationFonts::kChineseFamily, LocalisationFonts::kKoreanFamily})
         EXPECT_EQ(LocalisationFonts::Resolve(family), family)
             << "install fonts-dejavu-core, fonts-noto-core and fonts-noto-cjk (scripts/setup)";
+    Fonts::Use(installed);
 }
 
 class Bullets : public ShellTest {};

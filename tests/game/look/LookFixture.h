@@ -81,11 +81,9 @@ protected:
     // not yet grown in, no road.
     CreateBoard& Build(const std::vector<std::string>& rows) {
         std::filesystem::path file = dir / "level.png";
-        std::string error;
-        EXPECT_TRUE(engine::SavePng(testboard::ImageFromRows(rows), file, &error)) << error;
+        SaveLevel(file, rows);
         Run("level " + file.string());
-        Run("select 0 5 3");
-        Run("scene Game");
+        LoadBoard(0, 5, 3);
         return Board();
     }
 

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -28,6 +27,7 @@
 #include "game/rewards/TimeManager.h"
 #include "game/scenes/MenuDriver.h"
 #include "game/scenes/MenuScene.h"
+#include "tests/game/GameHarness.h"
 
 namespace testmenu {
 
@@ -95,64 +95,37 @@ private:
     std::string date_ = "Thu, 17 Dec 2026 10:00:00 GMT";
 };
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public gameharness::GameHarness {
 protected:
-    std::filesystem::path dir;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<GameApp> app;
-    std::ostringstream out, err;
-    std::unique_ptr<engine::ScriptDriver> driver;
     std::unique_ptr<TimeServer> server;
 
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("tg_menu_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine::Debug::ClearCaptured();
+        MakeTestFolder("menu");
         server = std::make_unique<TimeServer>();
         StartGame();
-        TimeManager::SetDeviceZoneOffset(0);
         TimeManager::SetDeviceClock({2026, 12, 17, 9, 0, 0});
         // Most tests start past the main-menu tutorial; its own tests turn it back on.
         engine::PlayerPrefs::SetInt("MainMenuTutorial", 1);
     }
     void TearDown() override {
-        driver.reset();
-        app.reset();
-        engine.reset();
+        StopGame();
         server.reset();
         TimeManager::UseSystemClock();
-        TimeManager::SetDeviceZoneOffset(std::nullopt);
         engine::Reachability::ForceOffline(false);
-        menu_scene::RewardPeriodOverride().reset();
-        std::filesystem::remove_all(dir);
+        RemoveTestFolder();
     }
 
     void StartGame() {
-        engine = std::make_unique<engine::Engine>();
-        GameOptions options;
-        options.dataDir = dir / "data";
-        options.seed = 7;
-        options.contentDir = TG_CONTENT_DIR;
+        GameOptions options = TestOptions();
         options.timeSourceAddress = server->Url();
-        app = std::make_unique<GameApp>(*engine, options);
-        driver = std::make_unique<engine::ScriptDriver>(*engine, out, err);
-        app->AddDriverCommands(*driver);
+        options.deviceZoneOffset = 0;
+        GameHarness::StartGame(options);
     }
     // The program ends and starts again on the same data folder.
     void Restart() {
-        driver.reset();
-        app.reset();
-        engine.reset();
+        StopGame();
         StartGame();
     }
-
-    void Run(const std::string& line) {
-        ASSERT_EQ(driver->RunLine(line, 1), engine::DriverResult::Ok) << line << "\n" << err.str();
-    }
-    engine::DriverResult TryRun(const std::string& line) { return driver->RunLine(line, 1); }
 
     // Loads the menu and lets the time source answer.
     void OpenMenu() {
@@ -172,13 +145,6 @@ protected:
     nlohmann::ordered_json Card(int block) { return Menu()["campaign"][block - 1]; }
     GameDataControl& Gd() { return *GameDataControl::gdControl; }
     std::string ActiveScene() { return engine->activeScene().name(); }
-
-    bool Logged(const std::string& line) { return engine::Debug::Contains(line); }
-    int CountLogged(const std::string& line) {
-        int n = 0;
-        for (const auto& e : engine::Debug::Captured()) n += e.text == line;
-        return n;
-    }
 };
 
 }  // namespace testmenu

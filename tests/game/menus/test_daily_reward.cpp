@@ -20,10 +20,12 @@ TEST(TimeSource, TheDateHeaderIsReadExactly) {
                               "Thu, 17 dec 2026 10:04:59 GMT", "Thu, 31 Nov 2026 10:04:59 GMT",
                               "Thu, 17 Dec 2026 24:00:00 GMT", ""})
         EXPECT_FALSE(TimeManager::ParseHttpDate(wrong)) << wrong;
-    TimeManager::SetDeviceZoneOffset(-5 * 3600);
+    GameOptions options;
+    options.deviceZoneOffset = -5 * 3600;
+    GameOptions::Use(&options);
     EXPECT_EQ(TimeManager::UtcToLocal({2027, 1, 1, 3, 0, 0}),
               (LocalDateTime{2026, 12, 31, 22, 0, 0}));
-    TimeManager::SetDeviceZoneOffset(std::nullopt);
+    GameOptions::Use(nullptr);
     EXPECT_EQ(TimeManager::FormatTimeData({2021, 3, 7, 9, 5, 0}), "03-07-2021/09:05:00");
 }
 
@@ -118,7 +120,7 @@ TEST_F(MenuTest, TheSameDayResumesTheCountdownWithTheTrueTimeLeft) {
 }
 
 TEST_F(MenuTest, ACountdownThatRunsOutBeforeTheFetchedClockStartsAgain) {
-    menu_scene::RewardPeriodOverride() = 6;
+    app->options().rewardPeriodSeconds = 6;
     OpenMenu();
     Run("click FreeCoinsButton");
     Run("network wait");

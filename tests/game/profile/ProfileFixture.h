@@ -3,11 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -16,19 +14,17 @@
 #include "engine/core/Engine.h"
 #include "engine/core/PlayerPrefs.h"
 #include "game/profile/GameDataControl.h"
+#include "tests/game/GameHarness.h"
 #include "tests/game/profile/SaveFiles.h"
 
 namespace profiletest {
 
 namespace fs = std::filesystem;
 
-inline constexpr double kFrame = 1.0 / 60;
+using gameharness::kFrame;
 
-class ProfileTest : public ::testing::Test {
+class ProfileTest : public gameharness::EngineHarness {
 protected:
-    fs::path dir;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<engine::PrefsStore> prefs;
     // What the scene "Holder" (build index 0) builds; by default an owner of the player data,
     // as the game's scenes bring one.
     std::function<void()> holderContent = [] {
@@ -37,37 +33,23 @@ protected:
     int holderBuilds = 0;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tg_profile_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        fs::create_directories(dir / "config");
-        engine::Debug::ClearCaptured();
+        MakeTestFolder("profile", {"data", "config"});
         Boot();
     }
     void TearDown() override {
         Shutdown();
-        fs::remove_all(dir);
+        RemoveTestFolder();
     }
 
     void Boot() {
-        engine = std::make_unique<engine::Engine>();
+        StartEngine(dir / "config" / "prefs.json", true);
         engine::Application::settings().persistentDataPath = (dir / "data").string();
-        prefs = std::make_unique<engine::PrefsStore>(dir / "config" / "prefs.json");
-        engine::PlayerPrefs::Use(prefs.get());
-        engine->endOfFrameHooks.push_back([store = prefs.get()] { store->SaveIfChanged(); });
         engine->RegisterScene("Holder", 0, [this] {
             ++holderBuilds;
             holderContent();
         });
     }
-    void Shutdown() {
-        engine.reset();
-        if (prefs) prefs->SaveIfChanged();
-        engine::PlayerPrefs::Use(nullptr);
-        prefs.reset();
-    }
+    void Shutdown() { StopEngine(); }
     // A new run of the app on the same data folder and preferences.
     void Restart() {
         Shutdown();
@@ -75,13 +57,7 @@ protected:
     }
 
     // Loads the scene "Holder" and runs the frame in which its objects start.
-    void LoadHolder() {
-        engine->RequestLoad("Holder");
-        Frames(2);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->RunFrame(kFrame);
-    }
+    void LoadHolder() { LoadScene("Holder"); }
 
     // A later start of the game: the first-run reset already happened.
     void NotFirstRun() { engine::PlayerPrefs::SetInt("firstTime", 20); }
@@ -100,22 +76,6 @@ protected:
     }
     int LiveOwners() const {
         return static_cast<int>(engine::FindObjectsOfType<GameDataControl>(true).size());
-    }
-
-    static bool Logged(const std::string& line) { return engine::Debug::Contains(line); }
-    static int CountLogged(const std::string& line) {
-        int n = 0;
-        for (const auto& e : engine::Debug::Captured()) n += e.text == line;
-        return n;
-    }
-    // The first captured line that holds every one of the given pieces, or "".
-    static std::string LoggedWith(std::initializer_list<std::string> pieces) {
-        for (const auto& e : engine::Debug::Captured()) {
-            bool all = true;
-            for (const auto& p : pieces) all = all && e.text.find(p) != std::string::npos;
-            if (all) return e.text;
-        }
-        return {};
     }
 };
 

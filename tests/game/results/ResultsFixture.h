@@ -9,9 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +30,7 @@
 #include "game/app/GameApp.h"
 #include "game/board/CreateBoard.h"
 #include "game/board/LevelManager.h"
+#include "game/board/SquareMechanics.h"
 #include "game/common/SoundManager.h"
 #include "game/content/GameSceneContent.h"
 #include "game/profile/GameDataControl.h"
@@ -39,7 +38,7 @@
 #include "game/rewards/CoinTotal.h"
 #include "game/scenes/GameSceneInterface.h"
 #include "game/scenes/ResultsDriver.h"
-#include "tests/game/BoardFixture.h"
+#include "tests/game/GameHarness.h"
 
 namespace resultstest {
 
@@ -52,22 +51,15 @@ inline std::string Straight(int n) {
     return path;
 }
 
-class ResultsTest : public ::testing::Test {
+class ResultsTest : public gameharness::GameHarness {
 protected:
-    fs::path dir, content;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<GameApp> app;
-    std::ostringstream out, err;
-    std::unique_ptr<engine::ScriptDriver> driver;
+    fs::path content;
     engine::RecordingAchievements achievements;
     engine::NullMixer mixer;
     bool online = true;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tg_results_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        MakeTestFolder("results");
         content = dir / "content";
         fs::create_directories(content / "levels");
         // Everything shipped except the levels, which each test writes for itself.
@@ -78,15 +70,9 @@ protected:
                            content / "levels" / "palette.csv");
         WriteLevel(1, 1, {"S.E"});
 
-        engine::Debug::ClearCaptured();
-        engine = std::make_unique<engine::Engine>();
-        GameOptions options;
-        options.dataDir = dir / "data";
-        options.seed = 7;
+        GameOptions options = TestOptions();
         options.contentDir = content;
-        app = std::make_unique<GameApp>(*engine, options);
-        driver = std::make_unique<engine::ScriptDriver>(*engine, out, err);
-        app->AddDriverCommands(*driver);
+        StartGame(options);
         AddResultsDriverCommands(*driver);
         engine::Achievements::Use(&achievements);
         engine::Audio::SetMixer(&mixer);
@@ -94,13 +80,11 @@ protected:
     }
 
     void TearDown() override {
-        driver.reset();
-        app.reset();
-        engine.reset();
+        StopGame();
         engine::Reachability::SetProbe(nullptr);
         engine::Achievements::Use(nullptr);
         engine::Audio::SetMixer(nullptr);
-        fs::remove_all(dir);
+        RemoveTestFolder();
     }
 
     static std::string Numbered(const char* pattern, int n) {
@@ -109,9 +93,7 @@ protected:
         return name;
     }
     static void Save(const fs::path& file, const std::vector<std::string>& rows) {
-        fs::create_directories(file.parent_path());
-        std::string error;
-        ASSERT_TRUE(engine::SavePng(testboard::ImageFromRows(rows), file, &error)) << error;
+        SaveLevel(file, rows);
     }
     // The catalogue stops at the first missing file, so the levels before are filled too.
     void WriteLevel(int block, int level, const std::vector<std::string>& rows) {
@@ -129,11 +111,6 @@ protected:
         Save(folder / Numbered("%04d.png", index), rows);
     }
 
-    void Run(const std::string& line) {
-        ASSERT_EQ(driver->RunLine(line, 1), engine::DriverResult::Ok) << line << "\n" << err.str();
-    }
-    void Step(double seconds) { Run("step " + std::to_string(seconds)); }
-
     // The first load of the board scene makes the player data (a first run writes and reloads).
     GameDataControl& Data() {
         if (!GameDataControl::gdControl) {
@@ -147,9 +124,7 @@ protected:
     // Loads the board with the selection and waits for the start square.
     CreateBoard& Open(int scroll, int block, int level) {
         Data();
-        Run("select " + std::to_string(scroll) + " " + std::to_string(block) + " " +
-            std::to_string(level));
-        Run("scene Game");
+        LoadBoard(scroll, block, level);
         Step(1.5);
         return Board();
     }
@@ -169,7 +144,6 @@ protected:
         ASSERT_TRUE(Logged("Results Menu Drops Down!"));
     }
 
-    CreateBoard& Board() { return *engine::FindObjectOfType<CreateBoard>(); }
     engine::GameObject* Find(const std::string& name) { return engine::FindGameObject(name, true); }
     engine::Button* ButtonNamed(const std::string& name) {
         engine::GameObject* o = Find(name);
@@ -193,12 +167,6 @@ protected:
     int CountObjects(const std::string& name) {
         int n = 0;
         engine::Engine::Get().VisitAllObjects([&](engine::GameObject& o) { n += o.name == name; });
-        return n;
-    }
-    bool Logged(const std::string& line) { return engine::Debug::Contains(line); }
-    int CountLogged(const std::string& line) {
-        int n = 0;
-        for (const auto& e : engine::Debug::Captured()) n += e.text == line;
         return n;
     }
     // The record as it is in the save file now.

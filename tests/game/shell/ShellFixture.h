@@ -3,11 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "engine/audio/NullMixer.h"
@@ -20,37 +18,27 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/localisation/LocalisationSystem.h"
+#include "tests/game/GameHarness.h"
 
 namespace shelltest {
 
 namespace fs = std::filesystem;
+using gameharness::kFrame;
 
-inline constexpr double kFrame = 1.0 / 60;
-
-class ShellTest : public ::testing::Test {
+class ShellTest : public gameharness::EngineHarness {
 protected:
-    fs::path dir;
     engine::NullMixer mixer;  // outlives the engine, whose sources stop their voices as they go
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<engine::PrefsStore> prefs;
     // What both scenes build; "First" has build index 0, "Second" 1.
     std::function<void()> content = [] {};
     int builds = 0;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tg_shell_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        engine::Debug::ClearCaptured();
+        MakeTestFolder("shell", {"data"});
         LocalisationSystem::Reset();
         engine::Application::settings().contentPath = TG_CONTENT_DIR;
         engine::Application::settings().persistentDataPath = (dir / "data").string();
         engine::Audio::SetMixer(&mixer);
-        engine = std::make_unique<engine::Engine>();
-        prefs = std::make_unique<engine::PrefsStore>(dir / "prefs.json");
-        engine::PlayerPrefs::Use(prefs.get());
+        StartEngine(dir / "prefs.json", false);
         for (auto [name, index] : {std::pair{"First", 0}, std::pair{"Second", 1}}) {
             engine->RegisterScene(name, index, [this] {
                 ++builds;
@@ -60,25 +48,17 @@ protected:
     }
 
     void TearDown() override {
-        engine.reset();
-        engine::PlayerPrefs::Use(nullptr);
+        StopEngine();
         engine::Audio::SetMixer(nullptr);
         engine::Reachability::ForceOffline(false);
         engine::Reachability::SetProbe(nullptr);
         engine::Application::settings().openUrl = nullptr;
         engine::Application::settings().systemLanguage = "English";
         LocalisationSystem::Reset();
-        fs::remove_all(dir);
+        RemoveTestFolder();
     }
 
-    void Load(const std::string& scene = "First") {
-        engine->RequestLoad(scene);
-        Frames(2);  // the load at the end of the first frame, Start in the second
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->RunFrame(kFrame);
-    }
-    void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
+    void Load(const std::string& scene = "First") { LoadScene(scene); }
 
     // A canvas with an event system, as the menu and board scenes have.
     static engine::GameObject& MakeCanvas() {
@@ -94,12 +74,6 @@ protected:
         int n = 0;
         for (const auto& name : mixer.PlayingClipNames()) n += name == clip;
         return n;
-    }
-    static bool Logged(const std::string& line) { return engine::Debug::Contains(line); }
-    static bool LoggedWarning(const std::string& line) {
-        for (const auto& e : engine::Debug::Captured())
-            if (e.text == line && e.level == engine::LogLevel::Warning) return true;
-        return false;
     }
 };
 

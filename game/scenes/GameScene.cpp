@@ -339,6 +339,32 @@ void AddSharedInstances() {
     help_interface::AddServiceInstances();
 }
 
+// The board's timings: its reveal and hide, the coin rewards and the secret flower.
+void SetBoardTimings(CreateBoard& board) {
+    board.squareGrowSeconds = kSquareGrowSeconds;
+    board.shortestSquareHold = kShortestSquareHold;
+    board.longestSquareHold = kLongestSquareHold;
+    board.buttonSlideSeconds = kButtonSlideSeconds;
+    board.firstButtonsWait = kFirstButtonsWait;
+    board.secondButtonsWait = kSecondButtonsWait;
+    board.levelsAndSettingsOff = kLevelsAndSettingsOff;
+    board.hintAndHelpOff = kHintAndHelpOff;
+    board.firstPrizeDelay = kFirstPrizeDelay;
+    board.wheelSpinDelay = kWheelSpinDelay;
+    board.goldenFlowerHold = kGoldenFlowerHold;
+    board.goldenFlowerFlight = kGoldenFlowerFlight;
+    board.goldenFlowerLinger = kGoldenFlowerLinger;
+    board.flowersPerBigStep = kFlowersPerBigStep;
+    board.repeatedWinPetalWait = kRepeatedWinPetalWait;
+    board.petalFade = kPetalFade;
+    board.petalSettle = kPetalSettle;
+    board.secretGroupGlide = kSecretGroupGlide;
+    board.secretBackgroundFade = kSecretBackgroundFade;
+    board.questionMarkFade = kQuestionMarkFade;
+    board.petalWhiteStep = kPetalWhiteStep;
+    board.afterLastPetal = kAfterLastPetal;
+}
+
 void BuildGameScene() {
     AddSharedInstances();
     const fs::path content = Application::contentPath();
@@ -371,9 +397,14 @@ void BuildGameScene() {
     zoom->zoomEaseOut = kZoomEaseOut;
     zoom->panXEaseOut = zoom->panYEaseOut = kPanEaseOut;
     zoom->easeCurve = WinGlideCurve;
+    zoom->widestUnzoomedBoard = kWidestUnzoomedBoard;
+    zoom->maxMagnification = kMaxMagnification;
+    zoom->glideStop = kGlideStop;
+    zoom->winGlideSeconds = kWinGlideSeconds;
 
     board->borderSize = kBorderSize;
     board->hintPercentageShown = kHintPercentageShown;
+    SetBoardTimings(*board);
     board->cameraHolder = holder;
     board->screenShake = shake;
     board->pinchZoom = zoom;

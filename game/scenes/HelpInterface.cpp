@@ -169,6 +169,9 @@ HelpMenuMechanics* BuildHelpMenu(CreateBoard& board, GameObject& canvas) {
     menu->helpButton = helpButton;
     menu->BG_Fade_IMG = dimmer;
     menu->holdTime = kHoldTime;
+    menu->firstLevelHead = kFirstLevelHead;
+    menu->dimmerAlpha = kDimmerAlpha;
+    menu->fadeSeconds = kDimmerFadeSeconds;
     menu->gameboard = &board;
     OnClick(*helpButton, menu, &HelpMenuMechanics::HelpButtonCommand);
     OnClick(*close, menu, &HelpMenuMechanics::ExitButtonCommand);

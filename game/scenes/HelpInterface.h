@@ -48,6 +48,10 @@ std::string PageName(int page);
 inline constexpr float kHoldTime = 2.0f;      // seconds before the menu drops in by itself
 inline constexpr float kSlideSeconds = 1.5f;  // each slideshow picture
 inline constexpr float kMenuDropSeconds = 0.35f;
+// The very first level's menu drops in this much sooner than the others.
+inline constexpr float kFirstLevelHead = 0.75f;
+inline constexpr float kDimmerAlpha = 75.0f / 255.0f;  // 0.29411766
+inline constexpr float kDimmerFadeSeconds = 0.25f;
 inline constexpr int kOfflineHintPrice = 10;
 // The help layer draws over the board's other widgets, whatever order they were built in.
 inline constexpr int kHelpSortingOrder = 10;

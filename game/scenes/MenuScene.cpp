@@ -215,6 +215,7 @@ ExpandableButton* BuildCardHeader(GameObject& card, const CardPlan& plan) {
     auto* expand = header->AddComponent<ExpandableButton>();
     expand->levelBlock = &card;
     expand->adBlock = plan.adBlock;
+    expand->moveLockSeconds = kCardMoveLockSeconds;
     Button* tap = MakeButton(*header, plan.id + "_Header", {kCardWidth, kCardHeaderHeight}, {}, "");
     tap->targetGraphic->color = kClear;
     OnClick(*tap, expand, &ExpandableButton::OnExpandClick);
@@ -330,6 +331,8 @@ ListParts BuildList(GameObject& pages, const std::string& name, float x) {
     l.view->horizontal = false;
     l.view->vertical = true;
     l.view->SetVerticalScrollbar(l.scrollbar);
+    l.view->flickThreshold = kPageFlickThreshold;
+    l.view->pageMoveSeconds = kPageMoveSeconds;
     l.guard->swipingRect = l.view;
     list->AddComponent<MainSrollListMechanics>()->scrollbar = l.scrollbar;
     return l;
@@ -540,6 +543,12 @@ DailyReward* BuildDailyReward(GameObject& parent, GameObject* alertSign, CoinTot
         reward->seconds = kRewardSeconds;
     }
     reward->RewardToEarn = kRewardBase;
+    reward->bonusPerFlower = kRewardBonusPerFlower;
+    reward->alertDelaySeconds = kRewardAlertDelaySeconds;
+    reward->slotStepSeconds = kRewardSlotStepSeconds;
+    reward->flowerRemovalSeconds = kRewardFlowerRemovalSeconds;
+    reward->readyTextColor = kRewardReadyTextColor;
+    reward->waitingTextColor = kRewardWaitingTextColor;
     return reward;
 }
 
@@ -792,6 +801,12 @@ ThemesParts BuildThemesMenu(GameObject& layer, GameObject& topBar, Vector2 butto
     carousel->themesMenu = menu;
     carousel->scrollbar = view.bar;
     carousel->content = view.content;
+    carousel->snapSteering = kThemeSnapSteering;
+    carousel->scaleSteering = kThemeScaleSteering;
+    carousel->centredScale = kThemeCentredScale;
+    carousel->otherScale = kThemeOtherScale;
+    carousel->moveLockSeconds = kThemeMoveLockSeconds;
+    carousel->shortOfCoinsTint = kThemeShortOfCoinsTint;
 
     GameObject* hand = Widget(*panel, "ThemesHintHand", {150, 150}, {120, 250});
     Picture(*hand, "ui/hand_point", Color::white(), Touches::PassThrough);
@@ -868,6 +883,8 @@ PagerParts BuildPager(GameObject& view) {
     pager->vertical = false;
     pager->inertia = false;
     pager->movementType = ScrollRect::MovementType::Clamped;
+    pager->flickThreshold = kPageFlickThreshold;
+    pager->pageMoveSeconds = kPageMoveSeconds;
     // Children 1 to 3: where the pages' content stands to show the bonus, campaign and profile
     // page.
     Widget(*pagerObject, "Anchor_Bonus", {0, 0}, {-kBonusPageX, 0});
@@ -891,6 +908,7 @@ TopBarParts BuildTopBar(GameObject& canvas) {
     GameObject* bankObject = Widget(*parts.topBar, "CoinBank", {320, 110}, {330, 0});
     Picture(*bankObject, "ui/bank", Color::white(), Touches::PassThrough);
     auto* bank = bankObject->AddComponent<CoinTotal>();
+    SetBankTimings(*bank);
     Text* coins = Label(*bankObject, "CoinsText", "0", 60, Color::white(), {220, 100}, {30, 0});
     bank->bankText = coins;
     bank->bankEffectPosition = bankObject;

@@ -56,6 +56,15 @@ inline constexpr float kQuestionMarkFade = 0.5f;
 inline constexpr float kPetalWhiteStep = 0.5f;
 inline constexpr float kAfterLastPetal = 1.5f;
 
+// A square's own effects: its glows fade in to this alpha and out again; a burst lives this
+// long; hint markers appear one by one, each after a random delay; after a mistake the road
+// tile on the end square fades out.
+inline constexpr float kFullGlowAlpha = 128.0f / 255.0f;
+inline constexpr float kGlowFadeSeconds = 0.5f;
+inline constexpr float kBurstLifetime = 1.0f;
+inline constexpr float kShortestHintDelay = 0.1f, kLongestHintDelay = 1.0f;
+inline constexpr float kEndTileFadeSeconds = 0.5f;
+
 // Dressing: the anchors under which a square's debris layouts are placed.
 inline constexpr const char* kDebriAnchor = "DebriLayoutGRP";
 

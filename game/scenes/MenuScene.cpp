@@ -325,6 +325,7 @@ ListParts BuildList(GameObject& pages, const std::string& name, float x) {
     Picture(*handle, "ui/scroll_handle", Color{0, 0, 0, 0.2f}, Touches::PassThrough);
     l.scrollbar->handleRect = RectTransform::Of(*handle);
     l.guard = bar->AddComponent<ScrollClickPrevention>();
+    l.guard->scrollThreshold = kListScrollThreshold;
 
     l.view = list->AddComponent<ScrollBarFix>();
     l.view->content = RectTransform::Of(*l.content);
@@ -782,6 +783,8 @@ ThemesParts BuildThemesMenu(GameObject& layer, GameObject& topBar, Vector2 butto
     command->themesMenu = panel;
     command->themesButton = themesButton.button;
     command->BG_Fade_IMG = dimmerImage;
+    command->dimmedAlpha = shell_interface::kDropDownDimmedAlpha;
+    command->fadeSeconds = shell_interface::kDropDownFadeSeconds;
     command->AlertSign = themesButton.alert;
     command->AlertEffect = themesButton.alertEffect;
     command->profileSparks = profileSparks;

@@ -25,6 +25,8 @@ inline constexpr float kCardSpacing = 30;
 inline constexpr float kListTopMargin = 30;
 inline constexpr float kListBottomMargin = 80;
 inline constexpr float kCardExpandSeconds = 0.3f;
+// A touch that moves a list's bar by this share of its range is a scroll, not a tap.
+inline constexpr float kListScrollThreshold = 0.01f;
 inline constexpr double kCardMoveLockSeconds = 0.5;  // an opening or closing holds off the next tap
 
 // The pager's pages, left to right, and the content positions that show them.

@@ -255,8 +255,8 @@ void AddThemePieces(GameObject& root, const SquareKind& kind) {
     if (kind.coin) root.AddComponent<Key_Theme>();
     if (kind.start) root.AddComponent<Start_Theme>();
     if (kind.end) root.AddComponent<End_Theme>();
-    if (kind.green) root.AddComponent<BlueHouses_Theme>();
-    if (kind.red) root.AddComponent<RedHouses_Theme>();
+    if (kind.green) root.AddComponent<BlueHouses_Theme>()->houseOffset = kHouseOffset;
+    if (kind.red) root.AddComponent<RedHouses_Theme>()->houseOffset = kHouseOffset;
 }
 
 // One template per square kind, all with the same children so that the board and the squares

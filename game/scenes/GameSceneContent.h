@@ -65,6 +65,9 @@ inline constexpr float kBurstLifetime = 1.0f;
 inline constexpr float kShortestHintDelay = 0.1f, kLongestHintDelay = 1.0f;
 inline constexpr float kEndTileFadeSeconds = 0.5f;
 
+// Where a red or green house sits on its square, relative to the square's house holder.
+inline constexpr engine::Vector3 kHouseOffset{0, 0.1f, 0};
+
 // Dressing: the anchors under which a square's debris layouts are placed.
 inline constexpr const char* kDebriAnchor = "DebriLayoutGRP";
 

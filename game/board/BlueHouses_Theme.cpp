@@ -12,11 +12,11 @@ namespace house_piece {
 
 // The copy goes under the holder rather than beside it, so that it pops up with the holder
 // after the square has grown in and the square's children keep their places.
-void Place(Behaviour& square, const Prefab& house) {
+void Place(Behaviour& square, const Prefab& house, Vector3 offset) {
     Transform* holder = square.transform().GetChild(1);
     if (!house || !holder) return;
     GameObject* made = Instantiate(house, square.transform().position(), {}, holder);
-    made->transform().localPosition = kHouseOffset;
+    made->transform().localPosition = offset;
 }
 
 namespace {
@@ -48,7 +48,8 @@ void BlueHouses_Theme::Start() {
 }
 
 void BlueHouses_Theme::SetBlueHouse() {
-    if (ThemeManager::TM) house_piece::Place(*this, ThemeManager::TM->GetBlueHouseTemplate());
+    if (ThemeManager::TM)
+        house_piece::Place(*this, ThemeManager::TM->GetBlueHouseTemplate(), houseOffset);
 }
 
 void BlueHouses_Theme::SetBlueHouse_OrderInLayer() {

@@ -6,16 +6,18 @@
 
 class BlueHouses_Theme : public engine::Behaviour {
 public:
+    // Where the house sits on its square, relative to the square's house holder.
+    engine::Vector3 houseOffset;
+
     void Start() override;
     void SetBlueHouse();
     void SetBlueHouse_OrderInLayer();
 };
 
 namespace house_piece {
-// Where a house sits on its square, relative to the square's house holder.
-inline constexpr engine::Vector3 kHouseOffset{0, 0.1f, 0};
-// Copies `house` under the square's child 1 (the house holder the reveal shows).
-void Place(engine::Behaviour& square, const engine::Prefab& house);
+// Copies `house` under the square's child 1 (the house holder the reveal shows), at `offset`
+// from it.
+void Place(engine::Behaviour& square, const engine::Prefab& house, engine::Vector3 offset);
 // Every part under child 1 that is switched on and is not an effect draws at order -y.
 void OrderInLayer(engine::Behaviour& square);
 }  // namespace house_piece

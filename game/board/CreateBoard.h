@@ -87,6 +87,26 @@ public:
     // The camera's zoom; the win asks it to glide back to the full view (AfterWinCheckZoom).
     engine::Handle<PinchZoom> pinchZoom;
 
+    // ---- Timings of the reveal, the results and the secrets (scene data) ----
+    // The board's reveal and hide: each square waits a random hold in [shortest, longest], then
+    // grows in; the buttons slide off to their places above the screen one after another.
+    float squareGrowSeconds = 0;
+    float shortestSquareHold = 0, longestSquareHold = 0;
+    float buttonSlideSeconds = 0;
+    float firstButtonsWait = 0, secondButtonsWait = 0;
+    engine::Vector3 levelsAndSettingsOff, hintAndHelpOff;
+    // The coin rewards: the wait before the first prize's flowers and before the wheel spins;
+    // each golden flower holds, flies to the bank and lingers there; a big prize sends this many
+    // at a time.
+    float firstPrizeDelay = 0, wheelSpinDelay = 0;
+    float goldenFlowerHold = 0, goldenFlowerFlight = 0, goldenFlowerLinger = 0;
+    int flowersPerBigStep = 0;
+    // The secret flower: a repeated win's wait before its petal, the petal's fade in and settle,
+    // the group's glide home, the completion background's and question mark's fades, the steps
+    // of the petals turning white, and the pause after the last.
+    float repeatedWinPetalWait = 0, petalFade = 0, petalSettle = 0, secretGroupGlide = 0;
+    float secretBackgroundFade = 0, questionMarkFade = 0, petalWhiteStep = 0, afterLastPetal = 0;
+
     // ---- Results and buttons (scene objects) ----
     engine::Handle<engine::Button> nextButton, replayButton;
     engine::Handle<engine::GameObject> secretCompletionBG;

@@ -12,14 +12,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kGrowSeconds = 0.5f;
-constexpr float kShortestHold = 0.05f, kLongestHold = 0.5f;
-constexpr float kButtonSlideSeconds = 0.5f;
-constexpr float kFirstButtonsWait = 0.1f, kSecondButtonsWait = 0.15f;
-// Button targets in the board interface's reference pixels: y = 1800 is above the screen.
-constexpr Vector3 kLevelsAndSettingsOff{-440, 1800, 0};
-constexpr Vector3 kHintAndHelpOff{-215, 1800, 0};
-
 void SetOrderUnder(Transform* part, int order) {
     if (!part) return;
     for (SpriteRenderer* r : part->gameObject()->GetComponentsInChildren<SpriteRenderer>(true))
@@ -35,8 +27,8 @@ std::vector<Transform*> DebriAnchors(SquareMechanics& square) {
     return anchors;
 }
 
-float HoldTime() {
-    return Random::Range(kShortestHold, kLongestHold);
+float HoldTime(const CreateBoard& board) {
+    return Random::Range(board.shortestSquareHold, board.longestSquareHold);
 }
 
 }  // namespace
@@ -118,7 +110,7 @@ void CreateBoard::RevealGameBoard() {
 }
 
 Routine CreateBoard::HoldReveal(Handle<GameObject> child) {
-    co_await WaitForSeconds(HoldTime());
+    co_await WaitForSeconds(HoldTime(*this));
     co_await RevealSquare(child);
 }
 
@@ -126,11 +118,11 @@ Routine CreateBoard::ScaleSquareTo(Handle<GameObject> child, Vector3 target) {
     if (!child) co_return;
     const Vector3 from = child->transform().localScale;
     float elapsed = 0;
-    while (elapsed <= kGrowSeconds) {
+    while (elapsed <= squareGrowSeconds) {
         co_await NextFrame{};
         if (!child) co_return;
         elapsed += Time::deltaTime();
-        child->transform().localScale = Vector3::Lerp(from, target, elapsed / kGrowSeconds);
+        child->transform().localScale = Vector3::Lerp(from, target, elapsed / squareGrowSeconds);
     }
     child->transform().localScale = target;
 }
@@ -145,7 +137,7 @@ Routine CreateBoard::RevealSquare(Handle<GameObject> child) {
 }
 
 Routine CreateBoard::HoldHouseReveal(Handle<GameObject> house) {
-    co_await WaitForSeconds(HoldTime());
+    co_await WaitForSeconds(HoldTime(*this));
     if (house) house->SetActive(true);
 }
 
@@ -158,7 +150,7 @@ void CreateBoard::HideGameBoard() {
 }
 
 Routine CreateBoard::HoldHide(Handle<GameObject> child) {
-    co_await WaitForSeconds(HoldTime());
+    co_await WaitForSeconds(HoldTime(*this));
     co_await HideSquare(child);
 }
 
@@ -180,45 +172,45 @@ void CreateBoard::HideButtonsAndMenus() {
 }
 
 Routine CreateBoard::HoldHideLevelsButton() {
-    co_await WaitForSeconds(kFirstButtonsWait);
+    co_await WaitForSeconds(firstButtonsWait);
     co_await HideLevelsButton();
 }
 Routine CreateBoard::HoldHideSettingsButton() {
-    co_await WaitForSeconds(kFirstButtonsWait);
+    co_await WaitForSeconds(firstButtonsWait);
     co_await HideSettingsButton();
 }
 Routine CreateBoard::HoldHideHintButton() {
-    co_await WaitForSeconds(kSecondButtonsWait);
+    co_await WaitForSeconds(secondButtonsWait);
     co_await HideHintButton();
 }
 Routine CreateBoard::HoldHideHelpButton() {
-    co_await WaitForSeconds(kSecondButtonsWait);
+    co_await WaitForSeconds(secondButtonsWait);
     co_await HideHelpButton();
 }
 
 Routine CreateBoard::HideLevelsButton() {
-    co_await SlideButtonOff(levelsButton, kLevelsAndSettingsOff);
+    co_await SlideButtonOff(levelsButton, levelsAndSettingsOff);
 }
 Routine CreateBoard::HideSettingsButton() {
-    co_await SlideButtonOff(settingsButton, kLevelsAndSettingsOff);
+    co_await SlideButtonOff(settingsButton, levelsAndSettingsOff);
 }
 Routine CreateBoard::HideHintButton() {
-    co_await SlideButtonOff(hintButton, kHintAndHelpOff);
+    co_await SlideButtonOff(hintButton, hintAndHelpOff);
 }
 Routine CreateBoard::HideHelpButton() {
-    co_await SlideButtonOff(helpButton, kHintAndHelpOff);
+    co_await SlideButtonOff(helpButton, hintAndHelpOff);
 }
 
 Routine CreateBoard::SlideButtonOff(Handle<GameObject> button, Vector3 target) {
     if (!button) co_return;
     const Vector3 from = button->transform().localPosition;
     float elapsed = 0;
-    while (elapsed <= kButtonSlideSeconds) {
+    while (elapsed <= buttonSlideSeconds) {
         co_await NextFrame{};
         if (!button) co_return;
         elapsed += Time::deltaTime();
         button->transform().localPosition =
-            Vector3::Lerp(from, target, elapsed / kButtonSlideSeconds);
+            Vector3::Lerp(from, target, elapsed / buttonSlideSeconds);
     }
     button->SetActive(false);
 }

@@ -1,5 +1,6 @@
 // The results screen's coin rewards: the first 25 coins, the prize wheel's layouts and draws,
 // and the golden flowers that fly one per coin into the bank.
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Debug.h"
@@ -17,12 +18,6 @@ using namespace engine;
 namespace {
 constexpr int kFirstReward = 25;
 constexpr int kBigPrize = 500;
-constexpr float kFirstPrizeDelay = 0.25f;
-constexpr float kWheelSpinDelay = 0.05f;
-constexpr float kFlowerHold = 1.0f;
-constexpr float kFlowerFlight = 0.5f;
-constexpr float kFlowerLinger = 0.5f;
-constexpr int kFlowersPerBigStep = 4;
 }  // namespace
 
 void CreateBoard::AddRewardCoinsToPlayerDataAndUpdateFlowerDisplay() {
@@ -98,12 +93,12 @@ int CreateBoard::GetPrizeWheelTargetNumber() {
 // ---- The reward animation ----
 
 Routine CreateBoard::FirstResultsPrize() {
-    co_await WaitForSeconds(kFirstPrizeDelay);
+    co_await WaitForSeconds(firstPrizeDelay);
     co_await HoldShowFlower(kFirstReward, false);
 }
 
 Routine CreateBoard::HoldWheelSpin(int reward, bool bigPrize) {
-    co_await WaitForSeconds(kWheelSpinDelay);
+    co_await WaitForSeconds(wheelSpinDelay);
     co_await NewWheelSpin(reward, bigPrize);
 }
 
@@ -129,13 +124,14 @@ Routine CreateBoard::HoldShowFlower(int reward, bool bigPrize) {
     RadomizeGoldenFlowerList();
     const int n = static_cast<int>(goldenFlowers.size());
     if (n == 0 || !goldenFlowerEffect) co_return;
-    // One flower per coin: a big prize sends them four at a time, so 500 take 125 steps.
+    // One flower per coin: a big prize sends them several at a time (four: 500 take 125 steps).
+    const int perBigStep = std::max(1, flowersPerBigStep);
     int remaining = reward;
     for (int i = 0; i < remaining; ++i) {
         co_await NextFrame{};
         Transform* anchor = goldenFlowers[i % n].get();
         if (!anchor) continue;
-        const int flowers = bigPrize ? kFlowersPerBigStep : 1;
+        const int flowers = bigPrize ? perBigStep : 1;
         for (int f = 0; f < flowers; ++f) {
             GameObject* flower = Instantiate(goldenFlowerEffect, anchor->position(), {}, anchor);
             StartCoroutine(HoldGoldenFlowerThenFlyToBank(flower, reward));
@@ -144,12 +140,12 @@ Routine CreateBoard::HoldShowFlower(int reward, bool bigPrize) {
                 StartCoroutine(PlayCoinSFXDelayed());
             }
         }
-        if (bigPrize) remaining -= kFlowersPerBigStep - 1;
+        if (bigPrize) remaining -= perBigStep - 1;
     }
 }
 
 Routine CreateBoard::HoldGoldenFlowerThenFlyToBank(Handle<GameObject> goldenFlower, int reward) {
-    co_await WaitForSeconds(kFlowerHold);
+    co_await WaitForSeconds(goldenFlowerHold);
     co_await GoldenFlowerFlyToTheBank(goldenFlower, reward);
 }
 
@@ -157,17 +153,17 @@ Routine CreateBoard::GoldenFlowerFlyToTheBank(Handle<GameObject> goldenFlower, i
     if (!goldenFlower || !bankEffectPosition) co_return;
     const Vector3 from = goldenFlower->transform().position();
     float t = 0;
-    while (t < kFlowerFlight) {
+    while (t < goldenFlowerFlight) {
         co_await WaitForFixedUpdate{};
         if (!goldenFlower || !bankEffectPosition) co_return;
         t += Time::fixedDeltaTime();
-        goldenFlower->transform().SetPosition(
-            Vector3::Lerp(from, bankEffectPosition->transform().position(), t / kFlowerFlight));
+        goldenFlower->transform().SetPosition(Vector3::Lerp(
+            from, bankEffectPosition->transform().position(), t / goldenFlowerFlight));
     }
     goldenFlower->transform().SetPosition(bankEffectPosition->transform().position());
     goldenFlower->SetActive(false);
     if (auto* bank = FindObjectOfType<CoinTotal>()) bank->UpdateCoinsTotalTextByOne(reward);
-    co_await WaitForSeconds(kFlowerLinger);
+    co_await WaitForSeconds(goldenFlowerLinger);
     if (goldenFlower) Destroy(goldenFlower.get());
 }
 

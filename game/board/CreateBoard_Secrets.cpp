@@ -29,14 +29,6 @@ constexpr int kPicturesPerBlock = 6;  // outline, petals 1-4, complete flower
 constexpr int kWhitePicturesPerBlock = 5;
 constexpr int kFirstFlowerBlock = 2;
 constexpr int kLastFlowerBlock = 21;
-constexpr float kRepeatedWinPetalWait = 1.0f;
-constexpr float kPetalFade = 0.1f;
-constexpr float kPetalSettle = 1.0f;
-constexpr float kGroupGlide = 1.5f;
-constexpr float kBackgroundFade = 1.0f;
-constexpr float kQuestionMarkFade = 0.5f;
-constexpr float kPetalWhiteStep = 0.5f;
-constexpr float kAfterLastPetal = 1.5f;
 
 // Where each petal's sparkle sits under its green petal.
 Vector3 SparkleOffset(int k) {
@@ -280,7 +272,7 @@ Routine CreateBoard::SecretAnimation(int k) {
             break;
     }
     // The petal waits for the coins' flowers, or a moment on a repeated win that pays nothing.
-    co_await WaitForSeconds(randomCoinReward <= 0 ? kRepeatedWinPetalWait
+    co_await WaitForSeconds(randomCoinReward <= 0 ? repeatedWinPetalWait
                                                   : RewardWaitTime(randomCoinReward));
     co_await RevealPetalWithSparkle(k);
 }
@@ -300,16 +292,16 @@ Routine CreateBoard::RevealPetalWithSparkle(int k) {
         co_await WaitForSeconds(0.1f);
         PlayNamedSound("PetalFound");
         co_await WaitForSeconds(0.2f);
-        StartCoroutine(FadeOutOverTime(petal, 1, kPetalFade));
+        StartCoroutine(FadeOutOverTime(petal, 1, petalFade));
     } else {
         co_await WaitForSeconds(0.3f);
-        StartCoroutine(FadeOutOverTime(petal, 1, kPetalFade));
+        StartCoroutine(FadeOutOverTime(petal, 1, petalFade));
         PlayNamedSound("PetalFound");
     }
-    co_await WaitForSeconds(kPetalSettle);
+    co_await WaitForSeconds(petalSettle);
     if (!allSecretsFound) co_return;
     StartCoroutine(FadeInSecretCompletionBG());
-    StartCoroutine(MoveSecretFlowerGroupToOrigin(kGroupGlide));
+    StartCoroutine(MoveSecretFlowerGroupToOrigin(secretGroupGlide));
     StartCoroutine(SecretFlowerCompletionAnimation(k));
 }
 
@@ -337,7 +329,7 @@ Routine CreateBoard::FadeInSecretCompletionBG() {
     if (secretFlowerGroup && resultsPopUp)
         secretFlowerGroup->transform().SetParent(resultsPopUp->transform().parent(), true);
     StartCoroutine(
-        FadeOutOverTime(secretCompletionBG->GetComponent<UIImage>(), 1, kBackgroundFade));
+        FadeOutOverTime(secretCompletionBG->GetComponent<UIImage>(), 1, secretBackgroundFade));
     PlayNamedOneShot("FlowerCompletedBeg");
     StartCoroutine(HoldTapToContinueTextReveal());
     StartCoroutine(HoldPlus20FlowersTextReveal());
@@ -359,7 +351,7 @@ Routine CreateBoard::MoveSecretFlowerGroupToOrigin(float duration) {
 
 Routine CreateBoard::SecretFlowerCompletionAnimation(int startingAnimationPetal) {
     Debug::Log("Secret Flower Completed");
-    StartCoroutine(FadeOutOverTime(questionMark, 0, kQuestionMarkFade));
+    StartCoroutine(FadeOutOverTime(questionMark, 0, questionMarkFade));
     for (int k = 1; k <= kSecrets; ++k) {
         if (UIImage* white = WhitePetal(k)) {
             white->color.a = 1;
@@ -390,11 +382,11 @@ Routine CreateBoard::SecretFlowerCompletionAnimation(int startingAnimationPetal)
 Routine CreateBoard::PetalsAllWhite(int firstPetal, int secondPetal, int thirdPetal,
                                     int fourthPetal) {
     for (int petal : {firstPetal, secondPetal, thirdPetal, fourthPetal}) {
-        co_await WaitForSeconds(kPetalWhiteStep);
-        StartCoroutine(FadeOutOverTime(ColoredPetal(petal), 0, kPetalWhiteStep));
+        co_await WaitForSeconds(petalWhiteStep);
+        StartCoroutine(FadeOutOverTime(ColoredPetal(petal), 0, petalWhiteStep));
     }
     StartWhiteEffectsLight();
-    co_await WaitForSeconds(kAfterLastPetal);
+    co_await WaitForSeconds(afterLastPetal);
     FlowerAchievementUnlock();
     CompletedFlowerEffect();
 }

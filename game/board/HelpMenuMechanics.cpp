@@ -29,8 +29,7 @@ struct LevelPage {
 };
 
 // The page each campaign level starts on: the rule it introduces, or the last one met so far.
-LevelPage PageForCampaignLevel(int block, int level) {
-    const float head = HelpMenuMechanics::kFirstLevelHead;
+LevelPage PageForCampaignLevel(int block, int level, float head) {
     switch (block) {
         case 1:
             if (level == 1) return {0, head};
@@ -66,7 +65,7 @@ void HelpMenuMechanics::Start() {
 void HelpMenuMechanics::CheckLevelAndSetIndex() {
     const LevelManager* s = LevelManager::levelManager;
     if (!s || s->scroll != 0) return;
-    const LevelPage p = PageForCampaignLevel(s->block, s->level);
+    const LevelPage p = PageForCampaignLevel(s->block, s->level, firstLevelHead);
     currentIndex = maxIndex = p.page;
     if (p.headStart) StartCoroutine(OpenAfter(holdTime - *p.headStart));
 }
@@ -111,7 +110,7 @@ void HelpMenuMechanics::HelpButtonCommand() {
     if (auto* animator = GetComponent<Animator>()) animator->SetBool(kDropParameter, true);
     if (UIImage* dimmer = BG_Fade_IMG.get()) {
         dimmer->gameObject()->SetActive(true);
-        StartFade(kDimmerAlpha, kFadeSeconds);
+        StartFade(dimmerAlpha, fadeSeconds);
     }
     ++counter;
     isOpen = true;
@@ -121,7 +120,7 @@ void HelpMenuMechanics::ExitButtonCommand() {
     PlayNamedSound("selectSFX1");
     if (gameboard) gameboard->EnableTouch();
     if (auto* animator = GetComponent<Animator>()) animator->SetBool(kDropParameter, false);
-    StartFade(0, kFadeSeconds);
+    StartFade(0, fadeSeconds);
     isOpen = false;
     const LevelManager* s = LevelManager::levelManager;
     if (s && ShowsCrossesOnClose(*s) && gameboard) gameboard->ShowXsOnGameBoard(true);

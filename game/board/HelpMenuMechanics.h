@@ -16,10 +16,6 @@ class HelpMenuMechanics : public engine::Behaviour {
 public:
     static constexpr int kLastPage = 5;
     static constexpr const char* kDropParameter = "DropHelpMenu";  // the menu's animator flag
-    static constexpr float kDimmerAlpha = 75.0f / 255.0f;          // 0.29411766
-    static constexpr float kFadeSeconds = 0.25f;
-    // Opening on the very first level comes this much sooner than `holdTime`.
-    static constexpr float kFirstLevelHead = 0.75f;
 
     int currentIndex = kLastPage;
     int maxIndex = kLastPage;  // the last page the forward arrow may reach
@@ -30,6 +26,10 @@ public:
     int counter = 0;  // start-up plus every opening
     // Scene data; a menu left unset still waits a moment before dropping in by itself.
     float holdTime = 2;
+    // Opening on the very first level comes this much sooner than `holdTime`.
+    float firstLevelHead = 0;
+    float dimmerAlpha = 0;  // the dimmer behind the open menu
+    float fadeSeconds = 0;  // the dimmer's fade in and out
     engine::Handle<CreateBoard> gameboard;
     bool isOpen = false;
 

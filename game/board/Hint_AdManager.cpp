@@ -53,7 +53,7 @@ void Hint_AdManager::Update() {
     if (auto* picture = button->GetComponent<UIImage>()) picture->raycastTarget = usable;
     if (auto* label = button->GetComponentInChildren<Text>(true)) {
         label->raycastTarget = usable;
-        label->color = usable ? kUsableLabel : kUnusableLabel;
+        label->color = usable ? usableLabel : unusableLabel;
     }
     // The picture and the price follow the payment a tap would take now: an advert that has
     // been shown stops being ready, and a coin payment can leave fewer coins than a hint costs.
@@ -61,7 +61,7 @@ void Hint_AdManager::Update() {
     if (Text* price = priceText.get()) {
         const std::string cost = HintCostText();
         if (price->text != cost) price->text = cost;
-        price->color = usable ? kUsableLabel : kUnusableLabel;
+        price->color = usable ? usableLabel : unusableLabel;
     }
 }
 

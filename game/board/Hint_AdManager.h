@@ -18,11 +18,9 @@ class CoinTotal;
 
 class Hint_AdManager : public engine::Behaviour {
 public:
-    static constexpr engine::Color kUnusableLabel{47 / 255.0f, 58 / 255.0f, 63 / 255.0f, 1};
-    static constexpr engine::Color kUsableLabel{66 / 255.0f, 81 / 255.0f, 90 / 255.0f, 1};
-
     std::string gameId;  // the advertising service's game identifier (a product setting)
     engine::Handle<engine::Button> myButton;
+    engine::Color usableLabel, unusableLabel;  // the labels' colour when a hint can be had or not
     std::string myPlacementId = "video";
     engine::Handle<CreateBoard> gameBoard;
     int hintCounter = 0;  // hints given on this board

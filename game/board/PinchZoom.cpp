@@ -19,9 +19,9 @@ float Clamp(float v, float lo, float hi) {
 }
 
 // Exponential decay of a glide, stopped once it is too small to see.
-float Decay(float e, float timeConstant, float dt) {
+float Decay(float e, float timeConstant, float dt, float stop) {
     e -= e / timeConstant * dt;
-    if ((e > 0 && e < PinchZoom::kGlideStop) || (e < 0 && e > -PinchZoom::kGlideStop)) e = 0;
+    if ((e > 0 && e < stop) || (e < 0 && e > -stop)) e = 0;
     return e;
 }
 
@@ -45,9 +45,9 @@ void PinchZoom::Start() {
         zoomEnabled = false;
         return;
     }
-    minZoom = cam->orthographicSize / kMaxMagnification;
+    minZoom = cam->orthographicSize / maxMagnification;
     maxZoom = cam->orthographicSize;
-    canvasMaxScale = kMaxMagnification;
+    canvasMaxScale = maxMagnification;
     canvaMinScale = 1;
     camStart = newClampedCameraPosition = transform().position();
     CreateBoard* board = gameBoard.get();
@@ -56,7 +56,7 @@ void PinchZoom::Start() {
     gamezone = 2 * borderSize + boardWidth;
     newOrtho = oldOrtho = olderOrtho = cam->orthographicSize;
     ResetHistories();
-    if (!board || board->gameBoardWidth <= kWidestUnzoomedBoard) zoomEnabled = false;
+    if (!board || board->gameBoardWidth <= widestUnzoomedBoard) zoomEnabled = false;
 }
 
 // A glide is worked out from the last frames of the pinch; starting each pinch from where the
@@ -155,7 +155,7 @@ void PinchZoom::ZoomStep() {
 
 void PinchZoom::ZoomGlide() {
     Camera* cam = Cam();
-    easeZoomDifference = Decay(easeZoomDifference, zoomEaseOut, Time::deltaTime());
+    easeZoomDifference = Decay(easeZoomDifference, zoomEaseOut, Time::deltaTime(), glideStop);
     cam->orthographicSize = Clamp(cam->orthographicSize - easeZoomDifference, minZoom, maxZoom);
     // Zooming out narrows the limits: keep the camera inside them.
     const Limits lim = LimitsAt(cam->orthographicSize);
@@ -165,8 +165,8 @@ void PinchZoom::ZoomGlide() {
 
 void PinchZoom::PanGlide() {
     const float dt = Time::deltaTime();
-    easePanXDifference = Decay(easePanXDifference, panXEaseOut, dt);
-    easePanYDifference = Decay(easePanYDifference, panYEaseOut, dt);
+    easePanXDifference = Decay(easePanXDifference, panXEaseOut, dt, glideStop);
+    easePanYDifference = Decay(easePanYDifference, panYEaseOut, dt, glideStop);
     const Vector3 p = transform().position();
     const Limits lim = LimitsAt(Cam()->orthographicSize);
     newClampedCameraPosition = {Clamp(p.x - easePanXDifference, lim.minX, lim.maxX),
@@ -188,7 +188,7 @@ void PinchZoom::AfterWinCheckZoom() {
     zoomEnabled = false;
     Camera* cam = Cam();
     if (cam && cam->orthographicSize != maxZoom)
-        StartCoroutine("WinZoomOut", WinZoomOut(kWinGlideSeconds));
+        StartCoroutine("WinZoomOut", WinZoomOut(winGlideSeconds));
 }
 
 Routine PinchZoom::WinZoomOut(float seconds) {

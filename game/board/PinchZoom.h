@@ -42,12 +42,11 @@ public:
     float canvasMaxScale = 2.5f, canvaMinScale = 1;
     // Shape of the win glide over 0..1; none is linear.
     std::function<float(float)> easeCurve;
-
-    // Boards this narrow fit the screen well enough not to need zooming.
-    static constexpr int kWidestUnzoomedBoard = 8;
-    static constexpr float kMaxMagnification = 2.5f;
-    static constexpr float kGlideStop = 0.01f;
-    static constexpr float kWinGlideSeconds = 1.5f;
+    // Boards this narrow (in squares) fit the screen well enough not to need zooming.
+    int widestUnzoomedBoard = 0;
+    float maxMagnification = 0;  // fully zoomed in, against the full view
+    float glideStop = 0;         // a glide smaller than this stops
+    float winGlideSeconds = 0;   // the glide back to the full view when the level is won
 
     // Runs after the board has placed the camera (the board object comes first in the scene).
     void Start() override;

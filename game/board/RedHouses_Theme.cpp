@@ -10,7 +10,8 @@ void RedHouses_Theme::Start() {
 }
 
 void RedHouses_Theme::SetRedHouse() {
-    if (ThemeManager::TM) house_piece::Place(*this, ThemeManager::TM->GetRedHouseTemplate());
+    if (ThemeManager::TM)
+        house_piece::Place(*this, ThemeManager::TM->GetRedHouseTemplate(), houseOffset);
 }
 
 void RedHouses_Theme::SetRedHouse_OrderInLayer() {

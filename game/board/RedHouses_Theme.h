@@ -6,6 +6,9 @@
 
 class RedHouses_Theme : public engine::Behaviour {
 public:
+    // Where the house sits on its square, relative to the square's house holder.
+    engine::Vector3 houseOffset;
+
     void Start() override;
     void SetRedHouse();
     void SetRedHouse_OrderInLayer();

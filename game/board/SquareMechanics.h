@@ -110,9 +110,12 @@ public:
     void PlayBurstEffect();
     void PlaySecretFoundFX();
 
-    // The glow alpha the effects fade to.
-    static constexpr float kFullGlowAlpha = 128.0f / 255.0f;
-    static constexpr float kFadeTime = 0.5f;
+    // Scene data: the glow alpha the effects fade to and the fades' time; the burst's life;
+    // the random delay of each hint marker; the end road tile's fade after a mistake.
+    float fullGlowAlpha = 0, glowFadeSeconds = 0;
+    float burstLifetime = 0;
+    float shortestHintDelay = 0, longestHintDelay = 0;
+    float endTileFadeSeconds = 0;
 
 private:
     enum class Side { None, Above, Below, Left, Right };

@@ -12,12 +12,6 @@
 
 using namespace engine;
 
-namespace {
-constexpr float kBurstLifetime = 1.0f;
-// Hint markers appear one by one, each after its own delay.
-constexpr float kShortestHintDelay = 0.1f, kLongestHintDelay = 1.0f;
-}  // namespace
-
 void SquareMechanics::ApplyEffectMaterial(int childIndex, const Material& material,
                                           const Material* second) {
     Transform* part = transform().GetChild(childIndex);
@@ -38,12 +32,12 @@ void SquareMechanics::TurnOnStartEffect() {
     startMaterial.color.a = 0;
     ApplyEffectMaterial(3, startMaterial);
     SetChildActive(3, true);
-    StartCoroutine(FadeStart(kFullGlowAlpha, kFadeTime));
+    StartCoroutine(FadeStart(fullGlowAlpha, glowFadeSeconds));
 }
 
 void SquareMechanics::TurnOffStartEffect() {
     if (!start) return;
-    StartCoroutine(FadeStart(0, kFadeTime));
+    StartCoroutine(FadeStart(0, glowFadeSeconds));
 }
 
 void SquareMechanics::TurnOnEndEffect() {
@@ -53,12 +47,12 @@ void SquareMechanics::TurnOnEndEffect() {
     endMaterial.color.a = 0;
     ApplyEffectMaterial(3, endMaterial);
     SetChildActive(3, true);
-    StartCoroutine(FadeEnd(kFullGlowAlpha, kFadeTime));
+    StartCoroutine(FadeEnd(fullGlowAlpha, glowFadeSeconds));
 }
 
 void SquareMechanics::TurnOffEndEffect() {
     if (!end || !endEffectOn) return;
-    StartCoroutine(FadeEnd(0, kFadeTime));
+    StartCoroutine(FadeEnd(0, glowFadeSeconds));
     Debug::Log("Turn off End Effect");
     endEffectOn = false;
 }
@@ -71,12 +65,12 @@ void SquareMechanics::TurnOnKeyEffect() {
     keyMaterial2.color.a = 0;
     ApplyEffectMaterial(4, keyMaterial1, &keyMaterial2);
     SetChildActive(4, true);
-    StartCoroutine(FadeKey(kFullGlowAlpha, kFadeTime));
+    StartCoroutine(FadeKey(fullGlowAlpha, glowFadeSeconds));
 }
 
 void SquareMechanics::TurnOffKeyEffect() {
     if (!coinSquare || !keyEffectOn) return;
-    StartCoroutine(FadeKey(0, kFadeTime));
+    StartCoroutine(FadeKey(0, glowFadeSeconds));
     Debug::Log("Turn off Key Effect");
     keyEffectOn = false;
 }
@@ -157,7 +151,7 @@ void SquareMechanics::ShowTreeIfBad() {
 // A fading cross fades and removes itself (its template says how); a newer one takes the place
 // of one still fading, so repeated mistakes never pile crosses up on a square.
 Routine SquareMechanics::CreateMarker(Prefab marker, int order, bool fading) {
-    co_await WaitForSeconds(Random::Range(kShortestHintDelay, kLongestHintDelay));
+    co_await WaitForSeconds(Random::Range(shortestHintDelay, longestHintDelay));
     if (!marker) co_return;
     if (fading && fadingCross) {
         fadingCross->SetActive(false);
@@ -226,7 +220,7 @@ void SquareMechanics::PlayBurstEffect() {
     Prefab burst = orangeSquare ? tm->GetWaterBurstEffect() : tm->GetGrassBurstEffect();
     if (!burst) return;
     GameObject* made = Instantiate(burst, transform().position(), {}, nullptr);
-    StartCoroutine(DestroyAfter(made, kBurstLifetime));
+    StartCoroutine(DestroyAfter(made, burstLifetime));
 }
 
 Routine SquareMechanics::DestroyAfter(Handle<GameObject> object, float seconds) {

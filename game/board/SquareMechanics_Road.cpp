@@ -7,10 +7,6 @@
 
 using namespace engine;
 
-namespace {
-constexpr float kEndTileFadeSeconds = 0.5f;
-}  // namespace
-
 SquareMechanics::Side SquareMechanics::SideOf(const SquareMechanics* other) const {
     if (!other || !gameBoard) return Side::None;
     auto* self = const_cast<SquareMechanics*>(this);
@@ -127,7 +123,7 @@ void SquareMechanics::FadeEndRoadDisplay() {
         StopCoroutine("FadeOutAndHide");
         if (road) road->color.a = 1;
     }
-    StartCoroutine("FadeOutAndHide", FadeOutAndHide(kEndTileFadeSeconds));
+    StartCoroutine("FadeOutAndHide", FadeOutAndHide(endTileFadeSeconds));
 }
 
 Routine SquareMechanics::FadeOutAndHide(float duration) {

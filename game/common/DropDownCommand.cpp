@@ -28,7 +28,7 @@ void DropDownCommand::Open() {
     if (Button* button = TopBarButton()) button->SetInteractable(false);
     if (BG_Fade_IMG) {
         BG_Fade_IMG->gameObject()->SetActive(true);
-        StartCoroutine(FadeTo(kDimmedAlpha, kFadeSeconds));
+        StartCoroutine(FadeTo(dimmedAlpha, fadeSeconds));
     } else {
         isMoving = false;
     }
@@ -43,7 +43,7 @@ void DropDownCommand::Close() {
     PlayNamedSound("selectSFX1");
     if (PopUpMarker* marker = PanelMarker()) marker->visible = false;
     if (BG_Fade_IMG) {
-        StartCoroutine(FadeTo(0, kFadeSeconds));
+        StartCoroutine(FadeTo(0, fadeSeconds));
     } else {
         if (Button* button = TopBarButton()) button->SetInteractable(true);
         isMoving = false;

@@ -13,10 +13,9 @@ class PopUpMarker;
 // covers both fades and makes the button ignore clicks meanwhile.
 class DropDownCommand : public engine::Behaviour {
 public:
-    static constexpr float kDimmedAlpha = 0.29411766f;  // 75 of 255
-    static constexpr float kFadeSeconds = 0.25f;
-
     engine::Handle<engine::UIImage> BG_Fade_IMG;  // the full-screen black behind the panel
+    float dimmedAlpha = 0;                        // the dimmer while the panel is open
+    float fadeSeconds = 0;                        // the dimmer's fade in and out
     bool isMoving = false;
     engine::Handle<engine::GameObject> AlertSign;  // may be absent
     engine::Handle<engine::GameObject> AlertEffect;

@@ -27,6 +27,47 @@ inline constexpr float kFadingCrossAlpha = 0.8f;
 inline constexpr float kFadingCrossHoldSeconds = 1.0f;
 inline constexpr float kFadingCrossFadeSeconds = 1.0f;
 
+// The board's reveal and hide: each square waits a random hold, then grows in (or shrinks away).
+inline constexpr float kSquareGrowSeconds = 0.5f;
+inline constexpr float kShortestSquareHold = 0.05f, kLongestSquareHold = 0.5f;
+// Leaving the board, the buttons slide off in two waves to places in the interface's reference
+// pixels: y = 1800 is above the screen.
+inline constexpr float kButtonSlideSeconds = 0.5f;
+inline constexpr float kFirstButtonsWait = 0.1f, kSecondButtonsWait = 0.15f;
+inline constexpr engine::Vector3 kLevelsAndSettingsOff{-440, 1800, 0};
+inline constexpr engine::Vector3 kHintAndHelpOff{-215, 1800, 0};
+
+// The results' coin rewards: waits before the first prize's flowers and before the wheel spins;
+// each golden flower holds, flies to the bank and lingers; a big prize sends four at a time.
+inline constexpr float kFirstPrizeDelay = 0.25f;
+inline constexpr float kWheelSpinDelay = 0.05f;
+inline constexpr float kGoldenFlowerHold = 1.0f;
+inline constexpr float kGoldenFlowerFlight = 0.5f;
+inline constexpr float kGoldenFlowerLinger = 0.5f;
+inline constexpr int kFlowersPerBigStep = 4;
+
+// The secret flower on the results screen.
+inline constexpr float kRepeatedWinPetalWait = 1.0f;  // a repeated win pays no coins to wait for
+inline constexpr float kPetalFade = 0.1f;
+inline constexpr float kPetalSettle = 1.0f;
+inline constexpr float kSecretGroupGlide = 1.5f;
+inline constexpr float kSecretBackgroundFade = 1.0f;
+inline constexpr float kQuestionMarkFade = 0.5f;
+inline constexpr float kPetalWhiteStep = 0.5f;
+inline constexpr float kAfterLastPetal = 1.5f;
+
+// A square's own effects: its glows fade in to this alpha and out again; a burst lives this
+// long; hint markers appear one by one, each after a random delay; after a mistake the road
+// tile on the end square fades out.
+inline constexpr float kFullGlowAlpha = 128.0f / 255.0f;
+inline constexpr float kGlowFadeSeconds = 0.5f;
+inline constexpr float kBurstLifetime = 1.0f;
+inline constexpr float kShortestHintDelay = 0.1f, kLongestHintDelay = 1.0f;
+inline constexpr float kEndTileFadeSeconds = 0.5f;
+
+// Where a red or green house sits on its square, relative to the square's house holder.
+inline constexpr engine::Vector3 kHouseOffset{0, 0.1f, 0};
+
 // Dressing: the anchors under which a square's debris layouts are placed.
 inline constexpr const char* kDebriAnchor = "DebriLayoutGRP";
 
@@ -42,6 +83,10 @@ inline constexpr float kCameraHolderOffset = 0.0f;
 inline constexpr float kZoomSpeed = 1.0f;
 inline constexpr float kZoomEaseOut = 0.05f;  // seconds
 inline constexpr float kPanEaseOut = 0.2f;    // seconds, both axes
+inline constexpr int kWidestUnzoomedBoard = 8;  // squares: narrower boards fit the screen
+inline constexpr float kMaxMagnification = 2.5f;
+inline constexpr float kGlideStop = 0.01f;  // a glide smaller than this stops
+inline constexpr float kWinGlideSeconds = 1.5f;
 // The win glide back to the full view starts and ends gently.
 inline float WinGlideCurve(float t) {
     t = t < 0 ? 0 : t > 1 ? 1 : t;

@@ -69,7 +69,7 @@ void DailyReward::Start() {
     // Only a 1 counts as passed; any other value leaves the alert off.
     mainMenuTutorialPassed = PlayerPrefs::GetInt("MainMenuTutorial", 0) == 1;
     if (GameDataControl* gd = GameDataControl::gdControl)
-        RewardToEarn += kBonusPerFlower * gd->GetFlowersCompleted();
+        RewardToEarn += bonusPerFlower * gd->GetFlowersCompleted();
     SetText(rewardText, FormatInt(RewardToEarn));
     StartReward();
 }
@@ -103,7 +103,7 @@ void DailyReward::DisableButton() {
 }
 
 Routine DailyReward::PlayAlertSoon() {
-    co_await WaitForSeconds(kAlertDelaySeconds);
+    co_await WaitForSeconds(alertDelaySeconds);
     PlayNamedSound("Alert");
 }
 
@@ -220,7 +220,7 @@ void DailyReward::ShowReadyLook() {
     if (reward && !first) return;
     reward = true;
     first = false;
-    if (Text* t = rewardText.get()) t->color = kReadyTextColor;
+    if (Text* t = rewardText.get()) t->color = readyTextColor;
     if (Button* b = timerButton.get())
         if (auto* image = b->gameObject()->GetComponent<UIImage>()) image->sprite = activeButton;
     if (GameObject* border = footerBorder.get())
@@ -234,7 +234,7 @@ void DailyReward::ShowWaitingLook() {
     if (!reward && !first) return;
     reward = false;
     first = false;
-    if (Text* t = rewardText.get()) t->color = kWaitingTextColor;
+    if (Text* t = rewardText.get()) t->color = waitingTextColor;
     if (Button* b = timerButton.get())
         if (auto* image = b->gameObject()->GetComponent<UIImage>()) image->sprite = inactiveButton;
     if (GameObject* border = footerBorder.get())
@@ -266,7 +266,7 @@ Routine DailyReward::FillFlowerBed() {
             Destroy(slot->transform().GetChild(c)->gameObject());
         const int pick = Random::Range(0, static_cast<int>(unlockedFlowerDisplayFlowers.size()));
         Instantiate(unlockedFlowerDisplayFlowers[static_cast<size_t>(pick)], &slot->transform());
-        co_await WaitForSeconds(kSlotStepSeconds);
+        co_await WaitForSeconds(slotStepSeconds);
     }
 }
 
@@ -327,12 +327,12 @@ Routine DailyReward::PayOut() {
             if (CoinTotal* bank = coinTotal.get()) bank->AddToBank(perPayment);
         }
         StartCoroutine(RemoveLater(flower, pop));
-        co_await WaitForSeconds(kSlotStepSeconds);
+        co_await WaitForSeconds(slotStepSeconds);
     }
 }
 
 Routine DailyReward::RemoveLater(Handle<GameObject> flower, Handle<GameObject> pop) {
-    co_await WaitForSeconds(kFlowerRemovalSeconds);
+    co_await WaitForSeconds(flowerRemovalSeconds);
     if (flower) Destroy(flower.get());
     if (pop) Destroy(pop.get());
 }

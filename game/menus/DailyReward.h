@@ -14,20 +14,18 @@ class CoinTotal;
 
 class DailyReward : public engine::Behaviour {
 public:
-    static constexpr int kBonusPerFlower = 15;
     static constexpr int kSlotsPerPayment = 5;
-    static constexpr double kAlertDelaySeconds = 0.3;
-    static constexpr double kSlotStepSeconds = 0.01;
-    static constexpr double kFlowerRemovalSeconds = 1;
     static constexpr const char* kReverseTrigger = "Reverse";
-    static constexpr engine::Color kReadyTextColor{0.92156863f, 0.8980392f, 0.38431373f, 1};
-    static constexpr engine::Color kWaitingTextColor{0.654902f, 0.6392157f, 0.33333334f, 1};
 
     engine::Handle<engine::Button> timerButton;
     engine::Handle<engine::Text> timer_text;
     engine::Handle<engine::Text> rewardText;
     int hours = 0, minutes = 0, seconds = 0;  // the countdown period
     int RewardToEarn = 0;  // the base from the scene; the flower bonus is added at start
+    int bonusPerFlower = 0;  // coins added to the reward for each completed secret flower
+    // The alert's wait, each flower slot's step and the flowers' removal, in seconds.
+    double alertDelaySeconds = 0, slotStepSeconds = 0, flowerRemovalSeconds = 0;
+    engine::Color readyTextColor, waitingTextColor;  // the reward label ready and counting down
     // Time spans in seconds: claim time of day, period, time left, and the time left shown.
     double _startTime = 0, _endTime = 0, _remainingTime = 0, _remainingTimeDisplay = 0;
     float _value = 1;  // seconds left, counted down every frame

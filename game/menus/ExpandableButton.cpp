@@ -46,11 +46,11 @@ void ExpandableButton::CollapseCommand() {
 }
 
 Routine ExpandableButton::ClearMovingLater() {
-    co_await WaitForSeconds(kMoveLockSeconds);
+    co_await WaitForSeconds(moveLockSeconds);
     moving = false;
 }
 
 Routine ExpandableButton::HideBodyMaskLater() {
-    co_await WaitForSeconds(kMoveLockSeconds);
+    co_await WaitForSeconds(moveLockSeconds);
     if (GameObject* mask = bodyMask.get()) mask->SetActive(false);
 }

@@ -8,7 +8,6 @@ class ScrollClickPrevention;
 
 class ExpandableButton : public engine::Behaviour {
 public:
-    static constexpr double kMoveLockSeconds = 0.5;
     static constexpr const char* kExpandParameter = "Expand";
     // The card animator's "Expand" values.
     static constexpr int kCollapsed = 0;
@@ -23,6 +22,7 @@ public:
     bool disableExpand = false;
     bool moving = false;
     bool adBlock = false;  // the card is opened by a watched video
+    double moveLockSeconds = 0;  // how long an opening or closing holds off the next tap
 
     void Start() override;
     void OnExpandClick();

@@ -116,13 +116,13 @@ void ScrollBarFix::SnapAtDragEnd() {
                 a = touch.deltaPosition.x / static_cast<float>(Screen::width());
         }
         if (ended) {
-            if (std::abs(a) < kFlickThreshold) a = lastTouchDeltaNormalized;
-            if (a < -kFlickThreshold) {
+            if (std::abs(a) < flickThreshold) a = lastTouchDeltaNormalized;
+            if (a < -flickThreshold) {
                 Debug::Log("flick right check");
                 Debug::Log(gameObject()->name);
                 Debug::Log("flick right");
                 positionIndex = std::max(kFirstPage, positionIndex - 1);
-            } else if (a > kFlickThreshold) {
+            } else if (a > flickThreshold) {
                 Debug::Log("flick left check");
                 Debug::Log(gameObject()->name);
                 Debug::Log("flick left");
@@ -179,7 +179,7 @@ Routine ScrollBarFix::PageMove(Vector3 target) {
     while (true) {
         co_await NextFrame{};
         if (!moved) co_return;
-        t += Time::deltaTime() / kPageMoveSeconds;
+        t += Time::deltaTime() / pageMoveSeconds;
         if (t >= 1) break;
         const float e = easeCurve ? easeCurve(t) : t;
         moved->transform().localPosition = start + (target - start) * e;

@@ -10,8 +10,6 @@
 class ScrollBarFix : public engine::ScrollRect {
 public:
     static constexpr const char* kPagerName = "ScrollListCTRL";
-    static constexpr float kFlickThreshold = 0.03f;  // of the screen width
-    static constexpr float kPageMoveSeconds = 0.19f;
     static constexpr int kFirstPage = 1;  // the bonus page
     static constexpr int kLastPage = 3;   // the profile page
 
@@ -24,6 +22,8 @@ public:
     bool isScrolling = false;
     float lastTouchDeltaNormalized = 0;
     std::function<float(float)> easeCurve;
+    float flickThreshold = 0;  // a drag this long, in screen widths, turns the page
+    float pageMoveSeconds = 0;
 
     void Start() override;
 

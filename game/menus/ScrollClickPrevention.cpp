@@ -21,7 +21,7 @@ void ScrollClickPrevention::Update() {
             newValue = value;
             isSwiping = swipingRect ? swipingRect->isSwiping : false;
         }
-        if (std::abs(startingValue - newValue) > kScrollThreshold && !isSwiping) {
+        if (std::abs(startingValue - newValue) > scrollThreshold && !isSwiping) {
             isScrolling = true;
             Debug::Log("We Scrolling");
             Debug::Log(gameObject()->name);

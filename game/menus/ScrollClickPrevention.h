@@ -10,8 +10,7 @@ class ScrollBarFix;
 // while no page swipe is under way counts as a scroll; both flags last until the touch ends.
 class ScrollClickPrevention : public engine::Behaviour {
 public:
-    static constexpr float kScrollThreshold = 0.01f;
-
+    float scrollThreshold = 0;  // share of the bar's range that makes a touch a scroll
     float startingValue = 1;
     float newValue = 0;
     engine::Handle<ScrollBarFix> swipingRect;  // the view whose page swipe this guard copies

@@ -23,9 +23,9 @@ Text* FirstChildLabel(GameObject* button) {
     return button->transform().GetChild(0)->gameObject()->GetComponentInChildren<Text>(true);
 }
 
-void ScaleToward(Transform& t, float target) {
-    t.localScale.x += (target - t.localScale.x) * ThemesSwipeMenu::kScaleSteering;
-    t.localScale.y += (target - t.localScale.y) * ThemesSwipeMenu::kScaleSteering;
+void ScaleToward(Transform& t, float target, float steering) {
+    t.localScale.x += (target - t.localScale.x) * steering;
+    t.localScale.y += (target - t.localScale.y) * steering;
 }
 }  // namespace
 
@@ -53,7 +53,7 @@ void ThemesSwipeMenu::Update() {
         for (int i = 0; i < n; ++i) {
             if (!inWindow(i)) continue;
             const float p = pos[static_cast<size_t>(i)];
-            bar->SetValue(bar->value() + (p - bar->value()) * kSnapSteering);
+            bar->SetValue(bar->value() + (p - bar->value()) * snapSteering);
         }
     } else {
         scroll_pos = bar->value();  // the player drags freely
@@ -61,10 +61,10 @@ void ThemesSwipeMenu::Update() {
     for (int i = 0; i < n; ++i) {
         Transform& child = *c->transform().GetChild(i);
         if (inWindow(i)) {
-            ScaleToward(child, kCentredScale);
+            ScaleToward(child, centredScale, scaleSteering);
             if (i != index) SetSwipeIndex(i);
         } else {
-            ScaleToward(child, kOtherScale);
+            ScaleToward(child, otherScale, scaleSteering);
         }
     }
 }
@@ -101,7 +101,7 @@ void ThemesSwipeMenu::SteerTo(int target) {
 }
 
 Routine ThemesSwipeMenu::ClearMovingLater() {
-    co_await WaitForSeconds(kMoveLockSeconds);
+    co_await WaitForSeconds(moveLockSeconds);
     moving = false;
 }
 
@@ -186,7 +186,7 @@ void ThemesSwipeMenu::ShowAffordability() {
     const int coins = GameDataControl::gdControl ? GameDataControl::gdControl->coinsTotal : 0;
     const bool affordable = coins >= menu->themes[static_cast<size_t>(index)].price;
     if (auto* image = buy->GetComponent<UIImage>())
-        image->color = affordable ? Color::white() : kShortOfCoinsTint;
+        image->color = affordable ? Color::white() : shortOfCoinsTint;
 }
 
 void ThemesSwipeMenu::UpdateThemePreviewAndMasterButton() {

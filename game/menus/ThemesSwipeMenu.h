@@ -14,14 +14,14 @@ class ThemePreviewMechanics;
 
 class ThemesSwipeMenu : public engine::Behaviour {
 public:
-    static constexpr float kSnapSteering = 0.1f;  // share of the way to the snap each frame
-    static constexpr float kScaleSteering = 0.3f;
-    static constexpr float kCentredScale = 1;
-    static constexpr float kOtherScale = 0.7f;
-    static constexpr double kMoveLockSeconds = 0.5;
+    // Shares of the way to the snap and to the buttons' scales each frame, those scales, and
+    // how long an arrow's move holds off the next.
+    float snapSteering = 0, scaleSteering = 0;
+    float centredScale = 0, otherScale = 0;
+    double moveLockSeconds = 0;
     // The buy button of a theme the bank cannot pay for is dimmed to this, so that it does not
     // look ready; a tap still answers as the buy does (blinks, then the store).
-    static constexpr engine::Color kShortOfCoinsTint{0.55f, 0.55f, 0.55f, 1};
+    engine::Color shortOfCoinsTint;
 
     engine::Handle<engine::Scrollbar> scrollbar;  // 0 the first theme, 1 the last
     engine::Handle<engine::GameObject> content;   // the carousel's content: one child per button

@@ -11,9 +11,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kShakeSeconds = 0.1f;
-constexpr float kShakeMagnitude = 10;
-
 void Show(const Handle<GameObject>& marker, bool visible) {
     if (marker) marker->SetActive(visible);
 }
@@ -72,8 +69,7 @@ void PlayfabMenus::ClearErrors() {
 
 void PlayfabMenus::ErrorFeedback() {
     PlayNamedSound("neg1");
-    if (screenShake)
-        screenShake->StartCoroutine(screenShake->Shake(kShakeSeconds, kShakeMagnitude));
+    if (screenShake) screenShake->StartCoroutine(screenShake->Shake(shakeSeconds, shakeMagnitude));
 }
 
 void PlayfabMenus::ShowConnectionError() {

@@ -27,6 +27,7 @@ public:
     engine::Handle<engine::GameObject> passwordError;
     engine::Handle<engine::GameObject> connectionError;
     engine::Handle<ScreenShake> screenShake;  // rests at local 0, 0 inside the menu
+    float shakeSeconds = 0, shakeMagnitude = 0;  // the shake of a refused form
     // Closes the profile menu after a set-up or recovery.
     engine::Handle<ProfileButtonCommand> profileButtonCommand;
     // Tells the player, once the form has closed, that the set-up or recovery went through.

@@ -33,7 +33,7 @@ void ProfileButtonCommand::ProfileOnClick() {
     PlayNamedSound("selectSFX1");
     if (profileButton) profileButton->SetInteractable(false);
     if (BG_Fade_IMG) BG_Fade_IMG->gameObject()->SetActive(true);
-    StartCoroutine(FadeTo(kDimmedAlpha, false));
+    StartCoroutine(FadeTo(dimmedAlpha, false));
     SetDropDown(true);
     if (sparks) sparks->SetActive(false);
     if (AlertSign) AlertSign->SetActive(false);
@@ -55,13 +55,13 @@ void ProfileButtonCommand::AlertOn() {
 }
 
 Routine ProfileButtonCommand::PlayAlertSoon() {
-    co_await WaitForSeconds(kAlertDelaySeconds);
+    co_await WaitForSeconds(alertDelaySeconds);
     PlayNamedSound("Alert");
 }
 
 Routine ProfileButtonCommand::FadeTo(float targetAlpha, bool closing) {
     const float from = BG_Fade_IMG ? BG_Fade_IMG->color.a : 0;
-    for (float t = 0; t < 1; t += Time::deltaTime() / kFadeSeconds) {
+    for (float t = 0; t < 1; t += Time::deltaTime() / fadeSeconds) {
         if (BG_Fade_IMG) BG_Fade_IMG->color = {0, 0, 0, from + (targetAlpha - from) * t};
         co_await NextFrame{};
     }

@@ -8,12 +8,12 @@
 
 class ProfileButtonCommand : public engine::Behaviour {
 public:
-    static constexpr float kDimmedAlpha = 0.29411766f;  // 75 of 255
-    static constexpr float kFadeSeconds = 0.25f;
-    static constexpr double kAlertDelaySeconds = 0.3;
     static constexpr const char* kDropDownParameter = "ProfileDropDown";
 
     engine::Handle<engine::GameObject> profileMenu;  // its animator has "ProfileDropDown"
+    // The dimmer while the menu is open and its fade; the alert's wait before it shows.
+    float dimmedAlpha = 0, fadeSeconds = 0;
+    double alertDelaySeconds = 0;
     engine::Handle<engine::Button> profileButton;
     bool isMoving = false;  // an open or close is running; clicks meanwhile are ignored
     engine::Handle<engine::UIImage> BG_Fade_IMG;

@@ -12,11 +12,9 @@ class Text;
 
 class ProfileConfirmation : public engine::Behaviour {
 public:
-    static constexpr float kDefaultShowSeconds = 3;
-
     engine::Handle<engine::GameObject> panel;  // the notice itself, hidden while not needed
     engine::Handle<engine::Text> text;         // its label
-    float showSeconds = kDefaultShowSeconds;
+    float showSeconds = 0;
 
     // A recovery installs the account's data and loads the scene again; a notice still showing
     // then is shown again by the new scene's notice.

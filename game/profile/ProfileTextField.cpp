@@ -140,7 +140,7 @@ void ProfileTextField::Refresh() {
     }
     if (editing_) {
         const double since = Time::timeAsDouble() - editSince_;
-        const bool caretOn = std::fmod(since, 2 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
+        const bool caretOn = std::fmod(since, 2 * caretBlinkSeconds) < caretBlinkSeconds;
         textLabel->text = shown + (caretOn ? "|" : " ");
     } else {
         textLabel->text = text_.empty() ? placeholder : shown;

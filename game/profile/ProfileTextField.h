@@ -14,7 +14,7 @@ class ProfileTextField : public engine::Behaviour, public engine::IPointerClickH
 public:
     // Longer than any address or name the back end accepts, so a paste cannot grow without end.
     static constexpr std::size_t kMaxCharacters = 256;
-    static constexpr double kCaretBlinkSeconds = 0.5;
+    double caretBlinkSeconds = 0;  // the caret shows this long, then hides as long
 
     engine::Handle<engine::Text> textLabel;
     std::string placeholder;  // shown while the field is empty

@@ -14,12 +14,6 @@
 using namespace engine;
 
 namespace {
-constexpr float kPulseGrowSeconds = 0.1f;
-constexpr float kPulseShrinkSeconds = 0.1f;
-constexpr float kCoinSoundHold = 0.1f;
-constexpr float kBankAnimDelay = 0.4f;
-constexpr float kBankAnimShrinkSeconds = 0.15f;
-
 int PlayerCoinsTotal() {
     return GameDataControl::gdControl ? GameDataControl::gdControl->coinsTotal : 0;
 }
@@ -61,7 +55,7 @@ Routine CoinTotal::Pulse(int number, bool positive) {
         t += Time::deltaTime();
         transform().localScale = Vector3::Lerp(originalScale, destinationScale, t);
         co_await NextFrame{};
-    } while (t <= kPulseGrowSeconds);
+    } while (t <= pulseGrowSeconds);
 
     ShowPlayerTotal();
     const Vector3 grown = transform().localScale;
@@ -73,7 +67,7 @@ Routine CoinTotal::Pulse(int number, bool positive) {
         back += Time::deltaTime();
         transform().localScale = Vector3::Lerp(grown, originalScale, back);
         co_await NextFrame{};
-    } while (back <= kPulseShrinkSeconds);
+    } while (back <= pulseShrinkSeconds);
     transform().localScale = originalScale;
 }
 
@@ -104,7 +98,7 @@ void CoinTotal::UpdateCoinsTotalTextByOne(int rewardTotal) {
 }
 
 Routine CoinTotal::ReleaseCoinSound() {
-    co_await WaitForSeconds(kCoinSoundHold);
+    co_await WaitForSeconds(coinSoundHold);
     coinSound = false;
 }
 
@@ -122,7 +116,7 @@ void CoinTotal::FloatingTextEffect(int number, bool positive, bool last) {
 
 Routine CoinTotal::BankAnim() {
     Debug::Log("BankAnim!");
-    co_await WaitForSeconds(kBankAnimDelay);
+    co_await WaitForSeconds(bankAnimDelay);
     currentTime = 0;
     do {
         currentTime += Time::deltaTime();
@@ -135,6 +129,6 @@ Routine CoinTotal::BankAnim() {
         back += Time::deltaTime();
         transform().localScale = Vector3::Lerp(grown, originalScale, back);
         co_await NextFrame{};
-    } while (back <= kBankAnimShrinkSeconds);
+    } while (back <= bankAnimShrinkSeconds);
     transform().localScale = originalScale;
 }

@@ -19,6 +19,11 @@ public:
     engine::Vector3 originalScale, destinationScale;
     float currentTime = 0;
     float duration = 0.22f;  // grow time of the delayed pulse
+    // The pulse of an add or subtract grows and shrinks back; a coin sound holds off the next
+    // of a one-by-one count; the delayed pulse waits, then shrinks back.
+    float pulseGrowSeconds = 0, pulseShrinkSeconds = 0;
+    float coinSoundHold = 0;
+    float bankAnimDelay = 0, bankAnimShrinkSeconds = 0;
     bool coinSound = false;  // held for 0.1 s after each coin sound of a one-by-one count
     engine::Prefab bankEffect, bankEffectHold;  // the second for the last text of a count
     engine::Handle<engine::GameObject> bankEffectPosition;

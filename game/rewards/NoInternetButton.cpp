@@ -13,7 +13,7 @@ void NoInternetButton::Start() {
 }
 
 Routine NoInternetButton::CheckInternet() {
-    co_await WaitForSeconds(kCheckDelay);
+    co_await WaitForSeconds(checkDelay);
     if (Reachability::InternetReachable()) co_return;
     auto* image = GetComponent<UIImage>();
     if (image) {

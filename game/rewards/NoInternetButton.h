@@ -11,11 +11,10 @@ class Text;
 
 class NoInternetButton : public engine::Behaviour {
 public:
-    static constexpr float kCheckDelay = 0.5f;
-
     engine::Sprite dcImage;                         // the "disconnected" picture
     engine::Handle<engine::Text> text;              // the button's label
     engine::Handle<engine::GameObject> extraStuff;  // hidden too when set
+    float checkDelay = 0;  // how long after start the network is first checked
 
     void Start() override;
     engine::Routine CheckInternet();

@@ -115,140 +115,182 @@ void AddBounce(GameObject& square, GameObject& bouncer) {
     }
 }
 
+// Child 0: three grass variants, each with its dirt (child 0) and trimmed edges; all off until
+// the dressing picks a variant and the borders it needs.
+void AddGrassTiles(GameObject& root) {
+    GameObject* grass = Child(root, "GrassTiles");
+    for (int v = 1; v <= 3; ++v) {
+        GameObject* tile = Child(*grass, "GrassTile" + std::to_string(v));
+        Picture(*tile, {}, false, kGroundSortingLayer);
+        for (const char* edge : {"Bottom", "Left", "Right", "Top"}) {
+            GameObject* e = Child(*tile, edge, false);
+            Picture(*e, {}, true, kGroundSortingLayer);
+            const std::string side = edge;
+            if (side == "Left") e->transform().localEulerAngles = {0, 0, 90};
+            if (side == "Right") e->transform().localEulerAngles = {0, 0, -90};
+        }
+    }
+}
+
+// Child 1: the start sign, the end post, or the holder of the house, which the reveal shows
+// after its square has grown in. Returns the end post, if the square has one.
+GameObject* AddDisplay(GameObject& root, const SquareKind& kind) {
+    const bool house = kind.red || kind.green;
+    GameObject* display = Child(root, house ? "House" : "Display", !house);
+    if (kind.start) Picture(*Child(*display, "StartSign"));
+    GameObject* endPost = nullptr;
+    if (kind.end) {
+        endPost = Child(*display, "EndPost");
+        Picture(*endPost);
+    }
+    return endPost;
+}
+
+// Child 2: the key with its shadow, the water, the start tile, or the markers' holder. Returns
+// the start tile's renderer on the start square.
+SpriteRenderer* AddPiece(GameObject& root, const SquareKind& kind) {
+    GameObject* piece = Child(root, kind.coin     ? "coin"
+                                    : kind.orange ? "Water"
+                                    : kind.start  ? "StartTile"
+                                                  : "Markers");
+    SpriteRenderer* startTile = nullptr;
+    if (kind.coin) {
+        Picture(*piece);  // takes the row order at creation; the key and shadow follow it
+        Picture(*Child(*piece, "Key"));
+        Picture(*Child(*piece, "KeyShadow"));
+    } else if (kind.orange) {
+        Picture(*Child(*piece, "WaterArt"), {}, true, kGroundSortingLayer);
+    } else if (kind.start) {
+        startTile = Picture(*Child(*piece, "StartRoad"));
+    }
+    return startTile;
+}
+
+// Children 3 to 5: the start, end or first secret glow (or the markers on water), the key's
+// effects, the second secret effect; placeholders where the kind has none.
+void AddEffects(GameObject& root, const SquareKind& kind, const Material& startGlow,
+                const Material& endGlow) {
+    if (kind.start)
+        Glow(root, "StartEffect", startGlow);
+    else if (kind.end)
+        Glow(root, "EndEffect", endGlow);
+    else if (kind.secret > 0)
+        Glow(root, "SecretEffect", {"effects/secret", {1, 0.5f, 1, 1}});
+    else
+        Child(root, kind.orange ? "Markers" : "Effect3");
+
+    if (kind.coin) {
+        GameObject* keyEffect = Child(root, "KeyEffect", false);
+        Glow(*keyEffect, "Sun_Shines_03", KeyMaterial(1, 1))->SetActive(true);
+        Glow(*keyEffect, "Dust_01", KeyMaterial(1, 2))->SetActive(true);
+    } else {
+        Child(root, "Effect4");
+    }
+    if (kind.secret > 0)
+        Glow(root, "SecretEffect2", {"effects/secret_sparkle", {1, 1, 1, 1}});
+    else
+        Child(root, "Effect5");
+}
+
+// The square's kind flags, its glows' and keys' materials, and its effects' timings.
+void SetSquareKind(SquareMechanics& s, const SquareKind& kind) {
+    s.start = kind.start;
+    s.end = kind.end;
+    s.blueSquare = kind.blue;
+    s.blackSquare = kind.black;
+    s.orangeSquare = kind.orange;
+    s.greenSquare = kind.green;
+    s.redSquare = kind.red;
+    s.coinSquare = kind.coin;
+    s.blankSquare = kind.blank;
+    s.isSecret = kind.secret;
+}
+
+void SetSquareMaterials(SquareMechanics& s, const Material& startGlow, const Material& endGlow) {
+    s.startMaterial = startGlow;
+    s.endMaterial = endGlow;
+    s.keyMaterial1 = s.keyMaterial1_key1 = KeyMaterial(1, 1);
+    s.keyMaterial2 = s.keyMaterial2_key1 = KeyMaterial(1, 2);
+    s.keyMaterial1_key2 = KeyMaterial(2, 1);
+    s.keyMaterial2_key2 = KeyMaterial(2, 2);
+    s.keyMaterial1_key3 = KeyMaterial(3, 1);
+    s.keyMaterial2_key3 = KeyMaterial(3, 2);
+    s.keyMaterial1_key4 = KeyMaterial(4, 1);
+    s.keyMaterial2_key4 = KeyMaterial(4, 2);
+}
+
+void SetSquareTimings(SquareMechanics& s) {
+    s.fullGlowAlpha = kFullGlowAlpha;
+    s.glowFadeSeconds = kGlowFadeSeconds;
+    s.burstLifetime = kBurstLifetime;
+    s.shortestHintDelay = kShortestHintDelay;
+    s.longestHintDelay = kLongestHintDelay;
+    s.endTileFadeSeconds = kEndTileFadeSeconds;
+}
+
+// The hint crosses, which draw on the board's layer, where their row order puts them over the
+// road tile of their square: the lasting one and the tutorial's fading one.
+void SetHintCrosses(SquareMechanics& s) {
+    Sprite cross = ThemeSprite("hint_x");
+    s.hintX = Prefab{"HintX", [cross](GameObject& m) {
+                         auto* r = m.AddComponent<SpriteRenderer>();
+                         r->sprite = cross;
+                         r->sortingLayerName = kBoardSortingLayer;
+                     }};
+    s.hintX_fade = Prefab{"HintXFade", [cross](GameObject& m) {
+                              auto* r = m.AddComponent<SpriteRenderer>();
+                              r->sprite = cross;
+                              r->sortingLayerName = kBoardSortingLayer;
+                              r->color.a = kFadingCrossAlpha;
+                              auto* fade = m.AddComponent<FadingMarker>();
+                              fade->holdSeconds = kFadingCrossHoldSeconds;
+                              fade->fadeSeconds = kFadingCrossFadeSeconds;
+                          }};
+}
+
+// The themed pieces fetch their pictures from the equipped theme when the square starts.
+void AddThemePieces(GameObject& root, const SquareKind& kind) {
+    root.AddComponent<Grass_Theme>();
+    if (kind.orange) root.AddComponent<Water_Theme>();
+    if (kind.coin) root.AddComponent<Key_Theme>();
+    if (kind.start) root.AddComponent<Start_Theme>();
+    if (kind.end) root.AddComponent<End_Theme>();
+    if (kind.green) root.AddComponent<BlueHouses_Theme>()->houseOffset = kHouseOffset;
+    if (kind.red) root.AddComponent<RedHouses_Theme>()->houseOffset = kHouseOffset;
+}
+
 // One template per square kind, all with the same children so that the board and the squares
 // can address them by index (see SquareChild).
 Prefab SquareTemplate(const SquareKind& kind) {
-    return Prefab{
-        "Square_" + kind.name, [kind](GameObject& root) {
-            root.layer = LayerMask::NameToLayer(kSquareLayer);
-            root.tag = kSquareTag;
-            Picture(root, ThemeSprite("square_" + kind.name), true, kGroundSortingLayer);
-            auto* box = root.AddComponent<BoxCollider2D>();
-            box->size = {kOpenTouchBox, kOpenTouchBox};
-            if (kind.blue) box->size = {1, 1};
-            box->SetEnabled(false);  // switched on when the board is set up
+    return Prefab{"Square_" + kind.name, [kind](GameObject& root) {
+                      root.layer = LayerMask::NameToLayer(kSquareLayer);
+                      root.tag = kSquareTag;
+                      Picture(root, ThemeSprite("square_" + kind.name), true, kGroundSortingLayer);
+                      auto* box = root.AddComponent<BoxCollider2D>();
+                      box->size = {kOpenTouchBox, kOpenTouchBox};
+                      if (kind.blue) box->size = {1, 1};
+                      box->SetEnabled(false);  // switched on when the board is set up
 
-            // Child 0: three grass variants, each with its dirt (child 0) and trimmed edges; all
-            // off until the dressing picks a variant and the borders it needs.
-            GameObject* grass = Child(root, "GrassTiles");
-            for (int v = 1; v <= 3; ++v) {
-                GameObject* tile = Child(*grass, "GrassTile" + std::to_string(v));
-                Picture(*tile, {}, false, kGroundSortingLayer);
-                for (const char* edge : {"Bottom", "Left", "Right", "Top"}) {
-                    GameObject* e = Child(*tile, edge, false);
-                    Picture(*e, {}, true, kGroundSortingLayer);
-                    const std::string side = edge;
-                    if (side == "Left") e->transform().localEulerAngles = {0, 0, 90};
-                    if (side == "Right") e->transform().localEulerAngles = {0, 0, -90};
-                }
-            }
+                      AddGrassTiles(root);
+                      GameObject* endPost = AddDisplay(root, kind);
+                      SpriteRenderer* startTile = AddPiece(root, kind);
+                      Material startGlow{"effects/start_glow", {0.6f, 1, 1, 0}};
+                      Material endGlow{"effects/end_glow", {1, 0.9f, 0.4f, 0}};
+                      AddEffects(root, kind, startGlow, endGlow);
+                      GameObject* roadObject = Child(root, "Road");
+                      SpriteRenderer* roadRenderer = Picture(*roadObject, {}, false);
+                      Child(root, kDebriAnchor);
+                      AddBounce(root, *Child(root, "Bounce"));
 
-            // Child 1: the start sign, the end post, or the holder of the house, which the reveal
-            // shows after its square has grown in.
-            const bool house = kind.red || kind.green;
-            GameObject* display = Child(root, house ? "House" : "Display", !house);
-            if (kind.start) Picture(*Child(*display, "StartSign"));
-            GameObject* endPost = nullptr;
-            if (kind.end) {
-                endPost = Child(*display, "EndPost");
-                Picture(*endPost);
-            }
-
-            // Child 2: the key with its shadow, the water, the start tile, or the markers' holder.
-            GameObject* piece = Child(root, kind.coin     ? "coin"
-                                            : kind.orange ? "Water"
-                                            : kind.start  ? "StartTile"
-                                                          : "Markers");
-            SpriteRenderer* startTile = nullptr;
-            if (kind.coin) {
-                Picture(*piece);  // takes the row order at creation; the key and shadow follow it
-                Picture(*Child(*piece, "Key"));
-                Picture(*Child(*piece, "KeyShadow"));
-            } else if (kind.orange) {
-                Picture(*Child(*piece, "WaterArt"), {}, true, kGroundSortingLayer);
-            } else if (kind.start) {
-                startTile = Picture(*Child(*piece, "StartRoad"));
-            }
-
-            Material startGlow{"effects/start_glow", {0.6f, 1, 1, 0}};
-            Material endGlow{"effects/end_glow", {1, 0.9f, 0.4f, 0}};
-            if (kind.start)
-                Glow(root, "StartEffect", startGlow);
-            else if (kind.end)
-                Glow(root, "EndEffect", endGlow);
-            else if (kind.secret > 0)
-                Glow(root, "SecretEffect", {"effects/secret", {1, 0.5f, 1, 1}});
-            else
-                Child(root, kind.orange ? "Markers" : "Effect3");
-
-            if (kind.coin) {
-                GameObject* keyEffect = Child(root, "KeyEffect", false);
-                Glow(*keyEffect, "Sun_Shines_03", KeyMaterial(1, 1))->SetActive(true);
-                Glow(*keyEffect, "Dust_01", KeyMaterial(1, 2))->SetActive(true);
-            } else {
-                Child(root, "Effect4");
-            }
-            if (kind.secret > 0)
-                Glow(root, "SecretEffect2", {"effects/secret_sparkle", {1, 1, 1, 1}});
-            else
-                Child(root, "Effect5");
-
-            GameObject* roadObject = Child(root, "Road");
-            SpriteRenderer* roadRenderer = Picture(*roadObject, {}, false);
-            Child(root, kDebriAnchor);
-            AddBounce(root, *Child(root, "Bounce"));
-
-            auto* s = root.AddComponent<SquareMechanics>();
-            s->start = kind.start;
-            s->end = kind.end;
-            s->blueSquare = kind.blue;
-            s->blackSquare = kind.black;
-            s->orangeSquare = kind.orange;
-            s->greenSquare = kind.green;
-            s->redSquare = kind.red;
-            s->coinSquare = kind.coin;
-            s->blankSquare = kind.blank;
-            s->isSecret = kind.secret;
-            s->road = kind.start ? startTile : roadRenderer;
-            s->endGraphic = endPost;
-            s->startMaterial = startGlow;
-            s->endMaterial = endGlow;
-            s->keyMaterial1 = s->keyMaterial1_key1 = KeyMaterial(1, 1);
-            s->keyMaterial2 = s->keyMaterial2_key1 = KeyMaterial(1, 2);
-            s->keyMaterial1_key2 = KeyMaterial(2, 1);
-            s->keyMaterial2_key2 = KeyMaterial(2, 2);
-            s->keyMaterial1_key3 = KeyMaterial(3, 1);
-            s->keyMaterial2_key3 = KeyMaterial(3, 2);
-            s->keyMaterial1_key4 = KeyMaterial(4, 1);
-            s->keyMaterial2_key4 = KeyMaterial(4, 2);
-            // The crosses draw on the board's layer, where their row order puts them over the
-            // road tile of their square.
-            Sprite cross = ThemeSprite("hint_x");
-            s->hintX = Prefab{"HintX", [cross](GameObject& m) {
-                                  auto* r = m.AddComponent<SpriteRenderer>();
-                                  r->sprite = cross;
-                                  r->sortingLayerName = kBoardSortingLayer;
-                              }};
-            s->hintX_fade = Prefab{"HintXFade", [cross](GameObject& m) {
-                                       auto* r = m.AddComponent<SpriteRenderer>();
-                                       r->sprite = cross;
-                                       r->sortingLayerName = kBoardSortingLayer;
-                                       r->color.a = kFadingCrossAlpha;
-                                       auto* fade = m.AddComponent<FadingMarker>();
-                                       fade->holdSeconds = kFadingCrossHoldSeconds;
-                                       fade->fadeSeconds = kFadingCrossFadeSeconds;
-                                   }};
-
-            // The themed pieces fetch their pictures from the equipped theme when the square
-            // starts.
-            root.AddComponent<Grass_Theme>();
-            if (kind.orange) root.AddComponent<Water_Theme>();
-            if (kind.coin) root.AddComponent<Key_Theme>();
-            if (kind.start) root.AddComponent<Start_Theme>();
-            if (kind.end) root.AddComponent<End_Theme>();
-            if (kind.green) root.AddComponent<BlueHouses_Theme>();
-            if (kind.red) root.AddComponent<RedHouses_Theme>();
-        }};
+                      auto* s = root.AddComponent<SquareMechanics>();
+                      SetSquareKind(*s, kind);
+                      s->road = kind.start ? startTile : roadRenderer;
+                      s->endGraphic = endPost;
+                      SetSquareMaterials(*s, startGlow, endGlow);
+                      SetSquareTimings(*s);
+                      SetHintCrosses(*s);
+                      AddThemePieces(root, kind);
+                  }};
 }
 
 SquareKind KindFor(puzzle::Kind kind) {
@@ -339,6 +381,32 @@ void AddSharedInstances() {
     help_interface::AddServiceInstances();
 }
 
+// The board's timings: its reveal and hide, the coin rewards and the secret flower.
+void SetBoardTimings(CreateBoard& board) {
+    board.squareGrowSeconds = kSquareGrowSeconds;
+    board.shortestSquareHold = kShortestSquareHold;
+    board.longestSquareHold = kLongestSquareHold;
+    board.buttonSlideSeconds = kButtonSlideSeconds;
+    board.firstButtonsWait = kFirstButtonsWait;
+    board.secondButtonsWait = kSecondButtonsWait;
+    board.levelsAndSettingsOff = kLevelsAndSettingsOff;
+    board.hintAndHelpOff = kHintAndHelpOff;
+    board.firstPrizeDelay = kFirstPrizeDelay;
+    board.wheelSpinDelay = kWheelSpinDelay;
+    board.goldenFlowerHold = kGoldenFlowerHold;
+    board.goldenFlowerFlight = kGoldenFlowerFlight;
+    board.goldenFlowerLinger = kGoldenFlowerLinger;
+    board.flowersPerBigStep = kFlowersPerBigStep;
+    board.repeatedWinPetalWait = kRepeatedWinPetalWait;
+    board.petalFade = kPetalFade;
+    board.petalSettle = kPetalSettle;
+    board.secretGroupGlide = kSecretGroupGlide;
+    board.secretBackgroundFade = kSecretBackgroundFade;
+    board.questionMarkFade = kQuestionMarkFade;
+    board.petalWhiteStep = kPetalWhiteStep;
+    board.afterLastPetal = kAfterLastPetal;
+}
+
 void BuildGameScene() {
     AddSharedInstances();
     const fs::path content = Application::contentPath();
@@ -371,9 +439,14 @@ void BuildGameScene() {
     zoom->zoomEaseOut = kZoomEaseOut;
     zoom->panXEaseOut = zoom->panYEaseOut = kPanEaseOut;
     zoom->easeCurve = WinGlideCurve;
+    zoom->widestUnzoomedBoard = kWidestUnzoomedBoard;
+    zoom->maxMagnification = kMaxMagnification;
+    zoom->glideStop = kGlideStop;
+    zoom->winGlideSeconds = kWinGlideSeconds;
 
     board->borderSize = kBorderSize;
     board->hintPercentageShown = kHintPercentageShown;
+    SetBoardTimings(*board);
     board->cameraHolder = holder;
     board->screenShake = shake;
     board->pinchZoom = zoom;

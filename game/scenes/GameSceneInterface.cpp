@@ -190,6 +190,7 @@ CoinTotal* BuildCoinBank(GameObject& canvas) {
     GameObject* bankObject = Widget(canvas, kCoinBank, kBankSize, kBankPlace);
     FittedPicture(*bankObject, "ui/coin_bank", Color::white(), Touches::PassThrough);
     auto* bank = bankObject->AddComponent<CoinTotal>();
+    SetBankTimings(*bank);
     bank->bankText = Label(*bankObject, kBankText, "", 56, Color::white(), {220, 90}, {30, 0});
     bank->bankEffectPosition =
         Widget(*bankObject, "BankEffectPosition", {10, 10}, kBankEffectPlace);

@@ -169,6 +169,9 @@ HelpMenuMechanics* BuildHelpMenu(CreateBoard& board, GameObject& canvas) {
     menu->helpButton = helpButton;
     menu->BG_Fade_IMG = dimmer;
     menu->holdTime = kHoldTime;
+    menu->firstLevelHead = kFirstLevelHead;
+    menu->dimmerAlpha = kDimmerAlpha;
+    menu->fadeSeconds = kDimmerFadeSeconds;
     menu->gameboard = &board;
     OnClick(*helpButton, menu, &HelpMenuMechanics::HelpButtonCommand);
     OnClick(*close, menu, &HelpMenuMechanics::ExitButtonCommand);
@@ -192,6 +195,8 @@ Hint_AdManager* BuildHintButton(CreateBoard& board, GameObject& canvas, CoinTota
     auto* hint = o->AddComponent<Hint_AdManager>();
     hint->gameId = game_scene::kAdvertsGameId;
     hint->myButton = button;
+    hint->usableLabel = kHintUsableLabel;
+    hint->unusableLabel = kHintUnusableLabel;
     hint->gameBoard = &board;
     hint->hint_online = Art("ui/button/hint_online", kHintButtonSize);
     hint->hint_offline = Art("ui/button/hint_offline", kHintButtonSize);
@@ -290,6 +295,7 @@ NoInternetButton* AddNoInternetState(Button& button, Text* label, GameObject* ex
     const float side = std::min(size.x, size.y);
     state->dcImage = Art("ui/icon/no_internet", {side, side});
     state->text = label;
+    state->checkDelay = kNoInternetCheckDelay;
     state->extraStuff = extraStuff;
     return state;
 }

@@ -48,7 +48,15 @@ std::string PageName(int page);
 inline constexpr float kHoldTime = 2.0f;      // seconds before the menu drops in by itself
 inline constexpr float kSlideSeconds = 1.5f;  // each slideshow picture
 inline constexpr float kMenuDropSeconds = 0.35f;
+// The very first level's menu drops in this much sooner than the others.
+inline constexpr float kFirstLevelHead = 0.75f;
+inline constexpr float kDimmerAlpha = 75.0f / 255.0f;  // 0.29411766
+inline constexpr float kDimmerFadeSeconds = 0.25f;
 inline constexpr int kOfflineHintPrice = 10;
+inline constexpr float kNoInternetCheckDelay = 0.5f;  // after start, before the first check
+// The hint button's labels when a hint can be had, and when it cannot.
+inline constexpr engine::Color kHintUsableLabel{66 / 255.0f, 81 / 255.0f, 90 / 255.0f, 1};
+inline constexpr engine::Color kHintUnusableLabel{47 / 255.0f, 58 / 255.0f, 63 / 255.0f, 1};
 // The help layer draws over the board's other widgets, whatever order they were built in.
 inline constexpr int kHelpSortingOrder = 10;
 

@@ -2,9 +2,7 @@
 // the three pages (profile, campaign with its 21 block cards, bonus with the daily and extra
 // cards), the page title, the daily reward with its flower bed, the themes panel and the
 // main-menu tutorial, all wired the way the menus expect to find them.
-#include "game/scenes/HelpInterface.h"
 #include "game/scenes/MenuScene.h"
-#include "game/scenes/ProfileInterface.h"
 
 #include <array>
 #include <optional>
@@ -63,6 +61,8 @@
 #include "game/profile/GameDataControl.h"
 #include "game/rewards/CoinTotal.h"
 #include "game/rewards/TimeManager.h"
+#include "game/scenes/HelpInterface.h"
+#include "game/scenes/ProfileInterface.h"
 #include "game/scenes/ShellInterface.h"
 #include "game/scenes/UiBlocks.h"
 #include "game/themes/ThemeCatalogue.h"
@@ -175,75 +175,78 @@ AnimatorTween BodyTween(GameObject& card, GameObject& mask, float to) {
     return tween;
 }
 
-CardParts BuildCard(GameObject& list, const CardPlan& plan) {
-    CardParts parts;
-    GameObject* card = Widget(list, plan.object, {kCardWidth, kCardHeaderHeight}, {}, kTopEdge);
-    parts.card = card;
-    Picture(*card, "ui/card_body", kCardColour);
-    card->AddComponent<FillOutButtons>();
-
-    // The header.
-    GameObject* header =
-        Widget(*card, "Expand_Button", {kCardWidth, kCardHeaderHeight}, {}, kTopEdge);
-    Picture(*header, "ui/card_header_locked");
-    auto* expand = header->AddComponent<ExpandableButton>();
-    expand->levelBlock = card;
-    expand->adBlock = plan.adBlock;
-    parts.expand = expand;
-    Button* tap = MakeButton(*header, plan.id + "_Header", {kCardWidth, kCardHeaderHeight}, {}, "");
-    tap->targetGraphic->color = kClear;
-    OnClick(*tap, expand, &ExpandableButton::OnExpandClick);
-    Text* title = Label(*header, "TitleText", "", 52, kTextColour, {520, 70}, {-200, 60});
-    LocaliseLabel(*title, plan.titleKey, plan.titleArgument);
-    Label(*header, "BlockSizeText", "", 44, kTextColour, {220, 60}, {-360, -40});
-
-    GameObject* objectives = Widget(*header, "levelBlock_Objectives", {420, 80}, {-40, -40});
+// The objectives group: the secret's question mark, then one icon per rule the block asks for.
+void BuildObjectives(GameObject& header, const std::vector<std::string>& icons) {
+    GameObject* objectives = Widget(header, "levelBlock_Objectives", {420, 80}, {-40, -40});
     Picture(*Widget(*objectives, "SecretFlower_QuestionMark", {70, 70}, {-175, 0}),
             "ui/icon_secret", kLockedIconColor, Touches::PassThrough);
-    for (size_t k = 0; k < plan.icons.size(); ++k) {
-        const std::string& icon = plan.icons[k];
+    for (size_t k = 0; k < icons.size(); ++k) {
+        const std::string& icon = icons[k];
         GameObject* slot =
             Widget(*objectives, icon.empty() ? "Objective_" + std::to_string(k + 1) : icon,
                    {70, 70}, {-90 + 85.0f * static_cast<float>(k), 0});
         Picture(*slot, "ui/icon_" + (icon.empty() ? std::string("none") : icon), kLockedIconColor,
                 Touches::PassThrough);
     }
+}
 
-    if (plan.flower) {
-        GameObject* flower = Widget(*header, "SecretFlower", {150, 150}, {380, 0});
-        Picture(*Widget(*flower, "SecretFlower_BG", {150, 150}), "", Color::white(),
-                Touches::PassThrough);
-        for (int k = 1; k <= 4; ++k)
-            Picture(*Widget(*flower, "SecretFlower_" + std::to_string(k), {150, 150}, {}, false),
-                    "", Color::white(), Touches::PassThrough);
-        Picture(*Widget(*flower, "SecretFlower_FullColor", {150, 150}, {}, false), "",
+// The block's secret flower: its background, four petals, the full flower and the outline.
+void BuildSecretFlower(GameObject& header) {
+    GameObject* flower = Widget(header, "SecretFlower", {150, 150}, {380, 0});
+    Picture(*Widget(*flower, "SecretFlower_BG", {150, 150}), "", Color::white(),
+            Touches::PassThrough);
+    for (int k = 1; k <= 4; ++k)
+        Picture(*Widget(*flower, "SecretFlower_" + std::to_string(k), {150, 150}, {}, false), "",
                 Color::white(), Touches::PassThrough);
-        Picture(*Widget(*flower, "SecretFlower_Outline", {150, 150}), "", Color::white(),
-                Touches::PassThrough);
-    }
+    Picture(*Widget(*flower, "SecretFlower_FullColor", {150, 150}, {}, false), "", Color::white(),
+            Touches::PassThrough);
+    Picture(*Widget(*flower, "SecretFlower_Outline", {150, 150}), "", Color::white(),
+            Touches::PassThrough);
+}
+
+// The header: the tap that opens the card, its title and size, objectives, flower and progress.
+ExpandableButton* BuildCardHeader(GameObject& card, const CardPlan& plan) {
+    GameObject* header =
+        Widget(card, "Expand_Button", {kCardWidth, kCardHeaderHeight}, {}, kTopEdge);
+    Picture(*header, "ui/card_header_locked");
+    auto* expand = header->AddComponent<ExpandableButton>();
+    expand->levelBlock = &card;
+    expand->adBlock = plan.adBlock;
+    expand->moveLockSeconds = kCardMoveLockSeconds;
+    Button* tap = MakeButton(*header, plan.id + "_Header", {kCardWidth, kCardHeaderHeight}, {}, "");
+    tap->targetGraphic->color = kClear;
+    OnClick(*tap, expand, &ExpandableButton::OnExpandClick);
+    Text* title = Label(*header, "TitleText", "", 52, kTextColour, {520, 70}, {-200, 60});
+    LocaliseLabel(*title, plan.titleKey, plan.titleArgument);
+    Label(*header, "BlockSizeText", "", 44, kTextColour, {220, 60}, {-360, -40});
+    BuildObjectives(*header, plan.icons);
+    if (plan.flower) BuildSecretFlower(*header);
 
     GameObject* progress = Widget(*header, "levelBlock_Progress", {260, 90}, {300, -60}, false);
     Label(*progress, "progressText", "0/" + FormatInt(plan.levels), 46, kTextColour, {200, 80},
           {-30, 0});
     Picture(*Widget(*progress, "CompletedCheckMark", {70, 70}, {100, 0}, false), "ui/check_mark",
             Color::white(), Touches::PassThrough);
+    return expand;
+}
 
-    // The price group, drawn over the header.
-    if (!plan.buyName.empty()) {
-        GameObject* price = Widget(*card, "Price_GRP", {260, 110}, {330, -110}, kTopEdge);
-        Picture(*price, "ui/price_tag", Color::white(), Touches::PassThrough);
-        parts.priceGroup = price;
-        parts.priceText = Label(*price, "PriceText", "", 48, kTextColour, {160, 90}, {30, 0});
-        parts.buyButton = MakeButton(*price, plan.buyName, {260, 110}, {}, "");
-        parts.buyButton->targetGraphic->color = kClear;
-    }
+// The price group with its buy button, drawn over the header.
+void BuildPriceGroup(GameObject& card, const std::string& buyName, CardParts& parts) {
+    GameObject* price = Widget(card, "Price_GRP", {260, 110}, {330, -110}, kTopEdge);
+    Picture(*price, "ui/price_tag", Color::white(), Touches::PassThrough);
+    parts.priceGroup = price;
+    parts.priceText = Label(*price, "PriceText", "", 48, kTextColour, {160, 90}, {30, 0});
+    parts.buyButton = MakeButton(*price, buyName, {260, 110}, {}, "");
+    parts.buyButton->targetGraphic->color = kClear;
+}
 
-    // The body: level buttons, and the footer a locked card shows when it is opened.
+// The body under its mask: the level buttons, and the footer a locked card shows when it is
+// opened.
+GameObject* BuildCardBody(GameObject& card, const CardPlan& plan, CardParts& parts) {
     GameObject* body =
-        Widget(*card, "BodyMask", {kCardWidth, 0}, {0, -kCardHeaderHeight}, kTopEdge, false);
+        Widget(card, "BodyMask", {kCardWidth, 0}, {0, -kCardHeaderHeight}, kTopEdge, false);
     body->AddComponent<Mask>()->showMaskGraphic = false;
     Picture(*body, "", kCardColour);
-    expand->bodyMask = body;
     GameObject* grid =
         Widget(*body, "LevelGrid", {kCardWidth, LevelsBodyHeight(plan.levels)}, {}, kTopEdge);
     for (int l = 1; l <= plan.levels; ++l) {
@@ -268,6 +271,20 @@ CardParts BuildCard(GameObject& list, const CardPlan& plan) {
     GameObject* footer = Widget(*body, "Footer", {kCardWidth, kCardFooterHeight}, {}, kTopEdge);
     Picture(*footer, "ui/card_footer", kFooterColour, Touches::PassThrough);
     Label(*footer, "UnlockText", "", 44, kTextColour, {kCardWidth - 80, kCardFooterHeight - 30});
+    return body;
+}
+
+CardParts BuildCard(GameObject& list, const CardPlan& plan) {
+    CardParts parts;
+    GameObject* card = Widget(list, plan.object, {kCardWidth, kCardHeaderHeight}, {}, kTopEdge);
+    parts.card = card;
+    Picture(*card, "ui/card_body", kCardColour);
+    card->AddComponent<FillOutButtons>();
+    ExpandableButton* expand = BuildCardHeader(*card, plan);
+    parts.expand = expand;
+    if (!plan.buyName.empty()) BuildPriceGroup(*card, plan.buyName, parts);
+    GameObject* body = BuildCardBody(*card, plan, parts);
+    expand->bodyMask = body;
 
     auto* animator = card->AddComponent<Animator>();
     animator->OnInteger(ExpandableButton::kExpandParameter, ExpandableButton::kCollapsed,
@@ -305,12 +322,15 @@ ListParts BuildList(GameObject& pages, const std::string& name, float x) {
     Picture(*handle, "ui/scroll_handle", Color{0, 0, 0, 0.2f}, Touches::PassThrough);
     l.scrollbar->handleRect = RectTransform::Of(*handle);
     l.guard = bar->AddComponent<ScrollClickPrevention>();
+    l.guard->scrollThreshold = kListScrollThreshold;
 
     l.view = list->AddComponent<ScrollBarFix>();
     l.view->content = RectTransform::Of(*l.content);
     l.view->horizontal = false;
     l.view->vertical = true;
     l.view->SetVerticalScrollbar(l.scrollbar);
+    l.view->flickThreshold = kPageFlickThreshold;
+    l.view->pageMoveSeconds = kPageMoveSeconds;
     l.guard->swipingRect = l.view;
     list->AddComponent<MainSrollListMechanics>()->scrollbar = l.scrollbar;
     return l;
@@ -521,6 +541,12 @@ DailyReward* BuildDailyReward(GameObject& parent, GameObject* alertSign, CoinTot
         reward->seconds = kRewardSeconds;
     }
     reward->RewardToEarn = kRewardBase;
+    reward->bonusPerFlower = kRewardBonusPerFlower;
+    reward->alertDelaySeconds = kRewardAlertDelaySeconds;
+    reward->slotStepSeconds = kRewardSlotStepSeconds;
+    reward->flowerRemovalSeconds = kRewardFlowerRemovalSeconds;
+    reward->readyTextColor = kRewardReadyTextColor;
+    reward->waitingTextColor = kRewardWaitingTextColor;
     return reward;
 }
 
@@ -611,71 +637,56 @@ struct ThemesParts {
     ThemesSwipeMenu* carousel = nullptr;
 };
 
-ThemesParts BuildThemesMenu(GameObject& layer, GameObject& topBar, Vector2 buttonAt,
-                            CoinTotal* bank, StoreButtonCommand* store, GameObject* profileSparks) {
-    ThemesParts parts;
-    Button* themesButton =
-        MakeButton(topBar, "Themes_Button", {130, 130}, buttonAt, "ui/topbar_themes");
-    GameObject* alert = Widget(*themesButton->gameObject(), "ThemesAlertSign", {56, 56}, {48, 48});
-    Picture(*alert, "ui/alert_badge", Color::white(), Touches::PassThrough);
-    GameObject* alertEffect =
-        Widget(*themesButton->gameObject(), "ThemesAlertEffect", {160, 160}, {}, false);
-    Picture(*alertEffect, "ui/alert_glow", Color{1, 0.9f, 0.5f, 0.6f}, Touches::PassThrough);
+// The top bar's themes button with its alert sign and glow.
+struct ThemesButtonParts {
+    Button* button = nullptr;
+    GameObject* alert = nullptr;
+    GameObject* alertEffect = nullptr;
+};
 
-    UIImage* dimmerImage = Dimmer(layer, "Themes_BG_Fade");
+ThemesButtonParts BuildThemesButton(GameObject& topBar, Vector2 buttonAt) {
+    ThemesButtonParts parts;
+    parts.button = MakeButton(topBar, "Themes_Button", {130, 130}, buttonAt, "ui/topbar_themes");
+    parts.alert = Widget(*parts.button->gameObject(), "ThemesAlertSign", {56, 56}, {48, 48});
+    Picture(*parts.alert, "ui/alert_badge", Color::white(), Touches::PassThrough);
+    parts.alertEffect =
+        Widget(*parts.button->gameObject(), "ThemesAlertEffect", {160, 160}, {}, false);
+    Picture(*parts.alertEffect, "ui/alert_glow", Color{1, 0.9f, 0.5f, 0.6f}, Touches::PassThrough);
+    return parts;
+}
 
-    const Vector2 openAt{0, -120}, closedAt{0, 1750};
-    GameObject* panel = Widget(layer, "ThemesMenu", {940, 1380}, closedAt);
-    Picture(*panel, "ui/panel", Color{0.97f, 0.95f, 0.88f, 1});
-    AnimateDrop(*panel, "ThemesDropDown", openAt, closedAt, 0.3f);
-    LocalisedLabel(*panel, "ThemesTitle", "themesMenu_title", 64, kTextColour, {700, 120},
-                   {0, 600});
+// The carousel's masked view, its sliding content, wide enough for `count` themes, and the
+// scroll bar under it.
+struct CarouselParts {
+    GameObject* content = nullptr;
+    Scrollbar* bar = nullptr;
+};
 
-    auto* command = themesButton->gameObject()->AddComponent<ThemesButtonCommand>();
-    command->themesMenu = panel;
-    command->themesButton = themesButton;
-    command->BG_Fade_IMG = dimmerImage;
-    command->AlertSign = alert;
-    command->AlertEffect = alertEffect;
-    command->profileSparks = profileSparks;
-    OnClick(*themesButton, command, &ThemesButtonCommand::ThemesOnClick);
-    Button* close = MakeButton(*panel, "ThemesCloseButton", {110, 110}, {395, 615}, "ui/close");
-    OnClick(*close, command, &ThemesButtonCommand::Themes_Cancel);
-    parts.command = command;
-
-    // The carousel: one button per theme of the catalogue.
-    GameObject* view = Widget(*panel, "ThemesCarousel", {kThemeCarouselWidth, 320}, {0, 360});
+CarouselParts BuildCarouselView(GameObject& panel, int count) {
+    CarouselParts parts;
+    GameObject* view = Widget(panel, "ThemesCarousel", {kThemeCarouselWidth, 320}, {0, 360});
     Picture(*view, "", kClear);
     view->AddComponent<Mask>()->showMaskGraphic = false;
-    const std::vector<ThemeInfo>& table = ThemeTable();
-    const int count = static_cast<int>(table.size());
     const float contentWidth =
         kThemeCarouselWidth + kThemeButtonStep * static_cast<float>(count - 1);
-    GameObject* content =
-        Widget(*view, "ThemesCarouselContent", {contentWidth, 320}, {0, 0}, kLeftEdge);
+    parts.content = Widget(*view, "ThemesCarouselContent", {contentWidth, 320}, {0, 0}, kLeftEdge);
     auto* scroll = view->AddComponent<ScrollBarFixInside>();
-    scroll->content = RectTransform::Of(*content);
+    scroll->content = RectTransform::Of(*parts.content);
     scroll->horizontal = true;
     scroll->vertical = false;
     scroll->inertia = false;
-    GameObject* barObject = Widget(*panel, "ThemesScrollbar", {kThemeCarouselWidth, 12}, {0, 180});
-    auto* bar = barObject->AddComponent<Scrollbar>();
-    bar->direction = Scrollbar::Direction::LeftToRight;
-    scroll->SetHorizontalScrollbar(bar);
+    GameObject* barObject = Widget(panel, "ThemesScrollbar", {kThemeCarouselWidth, 12}, {0, 180});
+    parts.bar = barObject->AddComponent<Scrollbar>();
+    parts.bar->direction = Scrollbar::Direction::LeftToRight;
+    scroll->SetHorizontalScrollbar(parts.bar);
+    return parts;
+}
 
-    auto* menu = panel->AddComponent<ThemeMenuMechanics>();
-    auto* carousel = panel->AddComponent<ThemesSwipeMenu>();
-    parts.carousel = carousel;
-    menu->themesSwipeMenu = carousel;
-    carousel->themesMenu = menu;
-    carousel->scrollbar = bar;
-    carousel->content = content;
-
-    GameObject* hand = Widget(*panel, "ThemesHintHand", {150, 150}, {120, 250});
-    Picture(*hand, "ui/hand_point", Color::white(), Touches::PassThrough);
-    carousel->hand = hand;
-
-    for (int i = 0; i < count; ++i) {
+// One button per theme of the catalogue, with its price and name, and the theme's entry in the
+// menu.
+void BuildThemeButtons(GameObject& content, const std::vector<ThemeInfo>& table,
+                       ThemeMenuMechanics& menu, GameObject* hand) {
+    for (int i = 0; i < static_cast<int>(table.size()); ++i) {
         const ThemeInfo& info = table[static_cast<size_t>(i)];
         Theme theme;
         theme.name = info.name;
@@ -683,8 +694,8 @@ ThemesParts BuildThemesMenu(GameObject& layer, GameObject& topBar, Vector2 butto
         theme.sprite_buy.key = "ui/theme_" + info.folder + "_buy";
         theme.sprite_owned.key = "ui/theme_" + info.folder + "_owned";
         theme.sprite_selected.key = "ui/theme_" + info.folder + "_selected";
-        menu->themes.push_back(theme);
-        Button* b = Widget(*content, "ThemeButton_" + std::to_string(i), {260, 260},
+        menu.themes.push_back(theme);
+        Button* b = Widget(content, "ThemeButton_" + std::to_string(i), {260, 260},
                            {kThemeCarouselWidth / 2 + kThemeButtonStep * static_cast<float>(i), 0},
                            Anchoring{.anchor = {0, 0.5f}})
                         ->AddComponent<Button>();
@@ -699,20 +710,25 @@ ThemesParts BuildThemesMenu(GameObject& layer, GameObject& topBar, Vector2 butto
         swipe->buttonIndex = i;
         swipe->hand = hand;
         OnClick(*b, swipe, &SwipeButtonMechanic::SwipeButtonOnClick);
-        menu->themeSwipeButtons.push_back(b->gameObject());
+        menu.themeSwipeButtons.push_back(b->gameObject());
     }
+}
 
-    Button* left = MakeButton(*panel, "ThemesLeftArrow", {110, 110}, {-420, 360}, "ui/arrow_left");
-    Button* right =
-        MakeButton(*panel, "ThemesRightArrow", {110, 110}, {420, 360}, "ui/arrow_right");
+// The carousel's arrows; the carousel starts on the first theme, so the left one starts off.
+void BuildThemeArrows(GameObject& panel, ThemesSwipeMenu* carousel) {
+    Button* left = MakeButton(panel, "ThemesLeftArrow", {110, 110}, {-420, 360}, "ui/arrow_left");
+    Button* right = MakeButton(panel, "ThemesRightArrow", {110, 110}, {420, 360}, "ui/arrow_right");
     left->SetInteractable(false);
     left->targetGraphic->raycastTarget = false;
     carousel->LeftArrow = left;
     carousel->RightArrow = right;
     OnClick(*left, carousel, &ThemesSwipeMenu::LeftArrowOnClick);
     OnClick(*right, carousel, &ThemesSwipeMenu::RightArrowOnClick);
+}
 
-    GameObject* previewObject = Widget(*panel, "ThemePreview", {600, 450}, {0, -120});
+// The preview board, holding every preview piece of every theme of the catalogue.
+ThemePreviewMechanics* BuildThemePreview(GameObject& panel, const std::vector<ThemeInfo>& table) {
+    GameObject* previewObject = Widget(panel, "ThemePreview", {600, 450}, {0, -120});
     auto* preview = previewObject->AddComponent<ThemePreviewMechanics>();
     for (const std::string& key : ThemePreviewMechanics::PreviewKeys()) {
         std::vector<Sprite>* list = preview->ListNamed(key);
@@ -720,9 +736,13 @@ ThemesParts BuildThemesMenu(GameObject& layer, GameObject& topBar, Vector2 butto
             list->push_back(Sprite::Square("themes/" + info.folder + "/" + PreviewPiece(key)));
     }
     BuildPreviewBoard(*previewObject);
-    carousel->themePreview = preview;
+    return preview;
+}
 
-    Button* buy = MakeButton(*panel, "BuyThemeButton", {420, 140}, {0, -480}, "ui/button_buy");
+// The buy and equip buttons, in one place: the carousel shows the one that applies.
+void BuildBuyAndEquip(GameObject& panel, ThemesSwipeMenu* carousel, ThemeMenuMechanics* menu,
+                      CoinTotal* bank, ThemesButtonCommand* command, StoreButtonCommand* store) {
+    Button* buy = MakeButton(panel, "BuyThemeButton", {420, 140}, {0, -480}, "ui/button_buy");
     Label(*buy->gameObject(), "BuyThemeLabel", "", 52, kTextColour, {380, 120});
     auto* buyer = buy->gameObject()->AddComponent<BuyThemeMechanic>();
     buyer->themeSwipeMenu = carousel;
@@ -733,14 +753,69 @@ ThemesParts BuildThemesMenu(GameObject& layer, GameObject& topBar, Vector2 butto
     OnClick(*buy, buyer, &BuyThemeMechanic::BuyThemeOnClick);
     carousel->buyButton = buy->gameObject();
 
-    Button* equip =
-        MakeButton(*panel, "EquipThemeButton", {420, 140}, {0, -480}, "ui/button_equip");
+    Button* equip = MakeButton(panel, "EquipThemeButton", {420, 140}, {0, -480}, "ui/button_equip");
     Label(*equip->gameObject(), "EquipThemeLabel", "", 52, kTextColour, {380, 120});
     auto* equipper = equip->gameObject()->AddComponent<EquipThemeMechanic>();
     equipper->themeSwipeMenu = carousel;
     equipper->themeMenu = menu;
     OnClick(*equip, equipper, &EquipThemeMechanic::EquipOnClick);
     carousel->equipButton = equip->gameObject();
+}
+
+ThemesParts BuildThemesMenu(GameObject& layer, GameObject& topBar, Vector2 buttonAt,
+                            CoinTotal* bank, StoreButtonCommand* store, GameObject* profileSparks) {
+    ThemesParts parts;
+    ThemesButtonParts themesButton = BuildThemesButton(topBar, buttonAt);
+
+    UIImage* dimmerImage = Dimmer(layer, "Themes_BG_Fade");
+
+    const Vector2 openAt{0, -120}, closedAt{0, 1750};
+    GameObject* panel = Widget(layer, "ThemesMenu", {940, 1380}, closedAt);
+    Picture(*panel, "ui/panel", Color{0.97f, 0.95f, 0.88f, 1});
+    AnimateDrop(*panel, "ThemesDropDown", openAt, closedAt, 0.3f);
+    LocalisedLabel(*panel, "ThemesTitle", "themesMenu_title", 64, kTextColour, {700, 120},
+                   {0, 600});
+
+    auto* command = themesButton.button->gameObject()->AddComponent<ThemesButtonCommand>();
+    command->themesMenu = panel;
+    command->themesButton = themesButton.button;
+    command->BG_Fade_IMG = dimmerImage;
+    command->dimmedAlpha = shell_interface::kDropDownDimmedAlpha;
+    command->fadeSeconds = shell_interface::kDropDownFadeSeconds;
+    command->AlertSign = themesButton.alert;
+    command->AlertEffect = themesButton.alertEffect;
+    command->profileSparks = profileSparks;
+    OnClick(*themesButton.button, command, &ThemesButtonCommand::ThemesOnClick);
+    Button* close = MakeButton(*panel, "ThemesCloseButton", {110, 110}, {395, 615}, "ui/close");
+    OnClick(*close, command, &ThemesButtonCommand::Themes_Cancel);
+    parts.command = command;
+
+    // The carousel: one button per theme of the catalogue.
+    const std::vector<ThemeInfo>& table = ThemeTable();
+    CarouselParts view = BuildCarouselView(*panel, static_cast<int>(table.size()));
+
+    auto* menu = panel->AddComponent<ThemeMenuMechanics>();
+    auto* carousel = panel->AddComponent<ThemesSwipeMenu>();
+    parts.carousel = carousel;
+    menu->themesSwipeMenu = carousel;
+    carousel->themesMenu = menu;
+    carousel->scrollbar = view.bar;
+    carousel->content = view.content;
+    carousel->snapSteering = kThemeSnapSteering;
+    carousel->scaleSteering = kThemeScaleSteering;
+    carousel->centredScale = kThemeCentredScale;
+    carousel->otherScale = kThemeOtherScale;
+    carousel->moveLockSeconds = kThemeMoveLockSeconds;
+    carousel->shortOfCoinsTint = kThemeShortOfCoinsTint;
+
+    GameObject* hand = Widget(*panel, "ThemesHintHand", {150, 150}, {120, 250});
+    Picture(*hand, "ui/hand_point", Color::white(), Touches::PassThrough);
+    carousel->hand = hand;
+
+    BuildThemeButtons(*view.content, table, *menu, hand);
+    BuildThemeArrows(*panel, carousel);
+    carousel->themePreview = BuildThemePreview(*panel, table);
+    BuildBuyAndEquip(*panel, carousel, menu, bank, command, store);
 
     auto* handBob = hand->AddComponent<HandBobble4>();
     Handle<ThemesSwipeMenu> carouselHandle(carousel);
@@ -762,11 +837,8 @@ void AddSharedInstances() {
     profile_interface::AddProfileSharedInstances();
 }
 
-}  // namespace
-
-void BuildMenuScene() {
-    AddSharedInstances();
-
+// The camera, the event system and the scroll bars' easing, which the menus find by name.
+void AddSceneObjects() {
     GameObject* camera = GameObject::Create("Main Camera");
     camera->tag = "MainCamera";
     camera->transform().localPosition = {0, 0, -10};
@@ -775,23 +847,12 @@ void BuildMenuScene() {
     GameObject::Create("ScrollBarAnimationCurvves")
         ->AddComponent<ScrollBarAnimationCurvves>()
         ->easeCurve = EaseInOut;
+}
 
-    GameObject* canvasObject = GameObject::Create("Canvas");
-    canvasObject->AddComponent<Canvas>();
-    RectTransform::Of(*canvasObject);
-    Picture(*FillParent(*canvasObject, "Background"), "ui/menu_background",
-            Color{0.86f, 0.93f, 0.8f, 1}, Touches::PassThrough);
-
-    // The menu view: title and pager, shaken together when a purchase is refused.
-    GameObject* view = FillParent(*canvasObject, "MenuView");
-    view->AddComponent<ScreenShake>();
-    auto* shakeSettings = view->AddComponent<UpdateAllPriceGrpShakeAttributes>();
-    shakeSettings->totalShakeTime = kShakeTime;
-    shakeSettings->totalShakeMagnitude = kShakeMagnitude;
-
-    // Child 0: the page title with its arrows; child 1: the pager beside it.
+// The page title with its arrows, child 0 of the menu view.
+void BuildTitleBar(GameObject& view) {
     GameObject* titleBar =
-        Widget(*view, "TitleBar", {kScreenWidth, kTitleBarHeight}, {0, -kTopBarHeight}, kTopEdge);
+        Widget(view, "TitleBar", {kScreenWidth, kTitleBarHeight}, {0, -kTopBarHeight}, kTopEdge);
     auto* title = titleBar->AddComponent<TitleMechanics>();
     title->titleText =
         LocalisedLabel(*titleBar, "TitleText", "menuTitle_campaign", 64, kTextColour, {700, 120});
@@ -802,64 +863,78 @@ void BuildMenuScene() {
     title->rightArrow = rightArrow;
     OnClick(*leftArrow, title, &TitleMechanics::LeftArrowOnClick);
     OnClick(*rightArrow, title, &TitleMechanics::RightArrowOnClick);
+}
 
+// The pager, child 1 of the menu view, which slides its three pages side by side.
+struct PagerParts {
+    ScrollBarFix* pager = nullptr;
+    GameObject* pages = nullptr;
+};
+
+PagerParts BuildPager(GameObject& view) {
+    PagerParts parts;
     GameObject* pagerObject =
-        Widget(*view, ScrollBarFix::kPagerName, {kScreenWidth, kPageHeight}, {0, 0}, kBottomEdge);
+        Widget(view, ScrollBarFix::kPagerName, {kScreenWidth, kPageHeight}, {0, 0}, kBottomEdge);
     Picture(*pagerObject, "", kClear);
-    GameObject* pages = Widget(*pagerObject, "Pages", {3 * kScreenWidth, kPageHeight}, {0, 0});
+    parts.pages = Widget(*pagerObject, "Pages", {3 * kScreenWidth, kPageHeight}, {0, 0});
     auto* pager = pagerObject->AddComponent<ScrollBarFix>();
-    pager->content = RectTransform::Of(*pages);
+    pager->content = RectTransform::Of(*parts.pages);
     pager->horizontal = true;
     pager->vertical = false;
     pager->inertia = false;
     pager->movementType = ScrollRect::MovementType::Clamped;
+    pager->flickThreshold = kPageFlickThreshold;
+    pager->pageMoveSeconds = kPageMoveSeconds;
     // Children 1 to 3: where the pages' content stands to show the bonus, campaign and profile
     // page.
     Widget(*pagerObject, "Anchor_Bonus", {0, 0}, {-kBonusPageX, 0});
     Widget(*pagerObject, "Anchor_Campaign", {0, 0}, {0, 0});
     Widget(*pagerObject, "Anchor_Profile", {0, 0}, {-kProfilePageX, 0});
+    parts.pager = pager;
+    return parts;
+}
 
-    // The top bar: the bank, the themes button and the settings and store drop-downs.
-    GameObject* topBar =
-        Widget(*canvasObject, "TopBar", {kScreenWidth, kTopBarHeight}, {}, kTopEdge);
-    Picture(*topBar, "ui/top_bar", Color{0.35f, 0.55f, 0.3f, 1}, Touches::PassThrough);
+// The top bar with the bank; the themes button and the drop-downs join it later.
+struct TopBarParts {
+    GameObject* topBar = nullptr;
+    CoinTotal* bank = nullptr;
+};
+
+TopBarParts BuildTopBar(GameObject& canvas) {
+    TopBarParts parts;
+    parts.topBar = Widget(canvas, "TopBar", {kScreenWidth, kTopBarHeight}, {}, kTopEdge);
+    Picture(*parts.topBar, "ui/top_bar", Color{0.35f, 0.55f, 0.3f, 1}, Touches::PassThrough);
     // The bank picture at its own size: stretched taller, its coin would be squashed.
-    GameObject* bankObject = Widget(*topBar, "CoinBank", {320, 110}, {330, 0});
+    GameObject* bankObject = Widget(*parts.topBar, "CoinBank", {320, 110}, {330, 0});
     Picture(*bankObject, "ui/bank", Color::white(), Touches::PassThrough);
     auto* bank = bankObject->AddComponent<CoinTotal>();
+    SetBankTimings(*bank);
     Text* coins = Label(*bankObject, "CoinsText", "0", 60, Color::white(), {220, 100}, {30, 0});
     bank->bankText = coins;
     bank->bankEffectPosition = bankObject;
     coins->gameObject()->AddComponent<BlinkingText>();
+    parts.bank = bank;
+    return parts;
+}
 
-    shell_interface::TopBarMenus menus =
-        shell_interface::BuildTopBarMenus(*canvasObject, *topBar, {-440, 0}, {-290, 0});
-    GameObject* layer = canvasObject->transform().Find("DropDownLayer")->gameObject();
-    BuildThemesMenu(*layer, *topBar, {-140, 0}, bank, menus.store, nullptr);
-    if (menus.storeContent) BuildDailyReward(*menus.storeContent, menus.storeAlertSign, bank);
-
-    // The pages.
-    ListParts profile = BuildList(*pages, "Profile", kProfilePageX);
-    profile_interface::BuildProfileInterface(*topBar, *layer, *profile.content);
-    help_interface::BuildAchievementsButton(*profile.content, {-200, -320});
-    help_interface::BuildRateMeButton(*profile.content, {200, -320});
-    ListParts campaign = BuildList(*pages, "Campaign", 0);
-    CampaignParts campaignParts = BuildCampaign(campaign, pager, bank);
-    ListParts bonus = BuildList(*pages, "Bonus", kBonusPageX);
-    BuildBonus(bonus, pager, bank);
-
-    // The debug button that finds the next secret, shown with the debug controls.
+// The debug button that finds the next secret, shown with the debug controls.
+void BuildSecretFlowerTest(GameObject& bonusContent) {
     Button* secretTest =
-        MakeButton(*bonus.content, "SecretFlowerTest", {300, 90}, {0, 0}, "ui/debug_button",
+        MakeButton(bonusContent, "SecretFlowerTest", {300, 90}, {0, 0}, "ui/debug_button",
                    Color::white(), Anchoring{.anchor = {0.5f, 1}});
     Label(*secretTest->gameObject(), "SecretFlowerTestText", "Next secret", 36, kTextColour,
           {280, 80});
     OnClick(*secretTest, secretTest->gameObject()->AddComponent<SecretFlowerTest>(),
             &SecretFlowerTest::SecretFlowerOnClick);
     secretTest->gameObject()->SetActive(false);
+}
 
-    // The main-menu tutorial, over everything else.
-    GameObject* tutorialObject = FillParent(*canvasObject, "MainMenuTutorial");
+// The main-menu tutorial, over everything else: its dimmer and the two hands that point at the
+// tutorial block's buy button and then at its first level.
+void BuildMainMenuTutorial(GameObject& canvas, const ListParts& campaign,
+                           const CampaignParts& campaignParts, ScrollBarFix* pager,
+                           CoinTotal* bank) {
+    GameObject* tutorialObject = FillParent(canvas, "MainMenuTutorial");
     auto* tutorial = tutorialObject->AddComponent<MainMenuTutorial>();
     GameObject* dim = FillParent(*tutorialObject, "TutorialBG", false);
     Picture(*dim, "", Color{0, 0, 0, 0.5f}, Touches::PassThrough);
@@ -888,6 +963,49 @@ void BuildMenuScene() {
         p->tutorialBuyButton = true;
         p->mainMenuTutorial = tutorial;
     }
+}
+
+}  // namespace
+
+void BuildMenuScene() {
+    AddSharedInstances();
+    AddSceneObjects();
+
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    RectTransform::Of(*canvasObject);
+    Picture(*FillParent(*canvasObject, "Background"), "ui/menu_background",
+            Color{0.86f, 0.93f, 0.8f, 1}, Touches::PassThrough);
+
+    // The menu view: title and pager, shaken together when a purchase is refused.
+    GameObject* view = FillParent(*canvasObject, "MenuView");
+    view->AddComponent<ScreenShake>();
+    auto* shakeSettings = view->AddComponent<UpdateAllPriceGrpShakeAttributes>();
+    shakeSettings->totalShakeTime = kShakeTime;
+    shakeSettings->totalShakeMagnitude = kShakeMagnitude;
+    BuildTitleBar(*view);
+    PagerParts pager = BuildPager(*view);
+
+    // The top bar: the bank, the themes button and the settings and store drop-downs.
+    TopBarParts top = BuildTopBar(*canvasObject);
+    shell_interface::TopBarMenus menus =
+        shell_interface::BuildTopBarMenus(*canvasObject, *top.topBar, {-440, 0}, {-290, 0});
+    GameObject* layer = canvasObject->transform().Find("DropDownLayer")->gameObject();
+    BuildThemesMenu(*layer, *top.topBar, {-140, 0}, top.bank, menus.store, nullptr);
+    if (menus.storeContent) BuildDailyReward(*menus.storeContent, menus.storeAlertSign, top.bank);
+
+    // The pages.
+    ListParts profile = BuildList(*pager.pages, "Profile", kProfilePageX);
+    profile_interface::BuildProfileInterface(*top.topBar, *layer, *profile.content);
+    help_interface::BuildAchievementsButton(*profile.content, {-200, -320});
+    help_interface::BuildRateMeButton(*profile.content, {200, -320});
+    ListParts campaign = BuildList(*pager.pages, "Campaign", 0);
+    CampaignParts campaignParts = BuildCampaign(campaign, pager.pager, top.bank);
+    ListParts bonus = BuildList(*pager.pages, "Bonus", kBonusPageX);
+    BuildBonus(bonus, pager.pager, top.bank);
+    BuildSecretFlowerTest(*bonus.content);
+
+    BuildMainMenuTutorial(*canvasObject, campaign, campaignParts, pager.pager, top.bank);
 }
 
 }  // namespace menu_scene

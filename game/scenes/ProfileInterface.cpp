@@ -77,6 +77,7 @@ FieldParts Field(GameObject& form, const std::string& name, const std::string& h
     parts.field = box->AddComponent<ProfileTextField>();
     parts.field->textLabel = text;
     parts.field->masked = masked;
+    parts.field->caretBlinkSeconds = kCaretBlinkSeconds;
     parts.field->placeholder = "";
     parts.error = LocalisedLabel(form, name + "Error", errorKey, kErrorFontSize, kErrorColour,
                                  {kFieldSize.x, kFieldErrorHeight},
@@ -154,6 +155,9 @@ ProfileParts BuildProfileInterface(GameObject& topBar, GameObject& dropDownLayer
     command->profileMenu = menu;
     command->profileButton = profileButton;
     command->BG_Fade_IMG = dimmerImage;
+    command->dimmedAlpha = kDimmedAlpha;
+    command->fadeSeconds = kDimmerFadeSeconds;
+    command->alertDelaySeconds = kAlertDelaySeconds;
     command->sparks = sparks;
     command->AlertSign = alert;
     command->AlertEffect = alertEffect;
@@ -173,6 +177,8 @@ ProfileParts BuildProfileInterface(GameObject& topBar, GameObject& dropDownLayer
 
     auto* menus = form->AddComponent<PlayfabMenus>();
     menus->screenShake = shake;
+    menus->shakeSeconds = kRefusalShakeSeconds;
+    menus->shakeMagnitude = kRefusalShakeMagnitude;
     menus->profileButtonCommand = command;
 
     FieldParts email =
@@ -235,6 +241,7 @@ ProfileParts BuildProfileInterface(GameObject& topBar, GameObject& dropDownLayer
     Picture(*notice, kConfirmationArt, kPanelColour, Touches::PassThrough);
     auto* confirmation = holder->AddComponent<ProfileConfirmation>();
     confirmation->panel = notice;
+    confirmation->showSeconds = kConfirmationSeconds;
     confirmation->text = Label(*notice, "ProfileConfirmationText", "", kBodyFontSize, kInkColour,
                                {kConfirmationSize.x - 60, kConfirmationSize.y - 30});
     menus->confirmation = confirmation;

@@ -18,11 +18,18 @@ inline constexpr engine::Vector2 kMenuSize{940, 1380};
 inline constexpr engine::Vector2 kMenuOpenAt{0, -120};
 inline constexpr engine::Vector2 kMenuClosedAt{0, 1750};  // above the top of the screen
 inline constexpr float kDropSeconds = 0.3f;
+inline constexpr float kDimmedAlpha = 0.29411766f;  // 75 of 255, behind the open menu
+inline constexpr float kDimmerFadeSeconds = 0.25f;
+inline constexpr double kAlertDelaySeconds = 0.3;
 inline constexpr engine::Vector2 kFieldSize{720, 110};
 inline constexpr float kFirstFieldY = 300;
 inline constexpr float kFieldStep = 220;
 inline constexpr float kFieldHintHeight = 50;
 inline constexpr float kFieldErrorHeight = 40;
+inline constexpr double kCaretBlinkSeconds = 0.5;
+// A refused form shakes the screen this long, this far.
+inline constexpr float kRefusalShakeSeconds = 0.1f;
+inline constexpr float kRefusalShakeMagnitude = 10;
 inline constexpr engine::Vector2 kActionSize{380, 130};
 inline constexpr float kActionsY = -420;
 inline constexpr engine::Vector2 kStatisticsSize{1000, 620};
@@ -30,6 +37,7 @@ inline constexpr float kStatisticsTop = -30;  // below the top of the page's lis
 inline constexpr float kStatisticStep = 110;
 inline constexpr engine::Vector2 kConfirmationSize{900, 170};
 inline constexpr engine::Vector2 kConfirmationAt{0, 680};  // just under the top bar
+inline constexpr float kConfirmationSeconds = 3;           // how long a confirmation shows
 
 // The account controller ("PlayFabControler") and the play timer the profile reads, kept alive
 // across scene loads; every scene brings them, and a later copy removes itself. The controller

@@ -336,6 +336,8 @@ TopBarMenus BuildTopBarMenus(GameObject& canvas, GameObject& topBar, Vector2 set
     settingsCommand->creditsMenu = m.creditsPanel;
     settingsCommand->settingsButton = settingsButton;
     settingsCommand->BG_Fade_IMG = settingsDimmer;
+    settingsCommand->dimmedAlpha = kDropDownDimmedAlpha;
+    settingsCommand->fadeSeconds = kDropDownFadeSeconds;
     settingsCommand->profileSparks = profileSparks;
     OnClick(*settingsButton, settingsCommand, &SettingsCommand::SettingsOnClick);
     OnClick(*closeSettings, settingsCommand, &SettingsCommand::Settings_Cancel);
@@ -366,6 +368,8 @@ TopBarMenus BuildTopBarMenus(GameObject& canvas, GameObject& topBar, Vector2 set
     storeCommand->storeMenu = store;
     storeCommand->storeButton = storeButton;
     storeCommand->BG_Fade_IMG = storeDimmer;
+    storeCommand->dimmedAlpha = kDropDownDimmedAlpha;
+    storeCommand->fadeSeconds = kDropDownFadeSeconds;
     storeCommand->AlertSign = badge;
     storeCommand->AlertEffect = effect;
     storeCommand->profileSparks = profileSparks;

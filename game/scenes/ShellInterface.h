@@ -20,6 +20,9 @@ namespace shell_interface {
 
 // The terms-and-privacy page's site; its page is "/terms".
 inline constexpr const char* kPublisherSite = "https://tollgrove.example";
+// The top bar's drop-downs dim the screen behind their panel to this, fading in and out.
+inline constexpr float kDropDownDimmedAlpha = 0.29411766f;  // 75 of 255
+inline constexpr float kDropDownFadeSeconds = 0.25f;
 
 // Every named sound with its synthesised clip, volume, pitch and loop.
 std::vector<Sound> GameSoundTable();

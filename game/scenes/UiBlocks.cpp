@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/localisation/TextLocaliserUI.h"
+#include "game/rewards/CoinTotal.h"
 
 using namespace engine;
 
@@ -122,6 +123,14 @@ std::string TwoDigits(int n) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d", n);
     return text;
+}
+
+void SetBankTimings(CoinTotal& bank) {
+    bank.pulseGrowSeconds = kBankPulseGrowSeconds;
+    bank.pulseShrinkSeconds = kBankPulseShrinkSeconds;
+    bank.coinSoundHold = kBankCoinSoundHold;
+    bank.bankAnimDelay = kBankAnimDelay;
+    bank.bankAnimShrinkSeconds = kBankAnimShrinkSeconds;
 }
 
 }  // namespace ui_blocks

@@ -9,6 +9,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 
+class CoinTotal;
+
 namespace engine {
 class Animator;
 class Text;
@@ -111,5 +113,13 @@ void OnClick(engine::Button& button, T* component, void (T::*method)()) {
 
 // A number as two digits at least ("07"), as art keys and achievement ids count blocks.
 std::string TwoDigits(int n);
+
+// The coin bank's pulses, the same in every scene that shows the bank.
+inline constexpr float kBankPulseGrowSeconds = 0.1f;
+inline constexpr float kBankPulseShrinkSeconds = 0.1f;
+inline constexpr float kBankCoinSoundHold = 0.1f;  // between the sounds of a one-by-one count
+inline constexpr float kBankAnimDelay = 0.4f;
+inline constexpr float kBankAnimShrinkSeconds = 0.15f;
+void SetBankTimings(CoinTotal& bank);
 
 }  // namespace ui_blocks

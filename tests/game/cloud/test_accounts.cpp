@@ -453,7 +453,7 @@ TEST_F(Accounts, TheProfileButtonDimsDropsAndLiftsTheMenu) {
     EXPECT_TRUE(animator->GetBool("ProfileDropDown"));
     MustRun("step 0.3");
     EXPECT_FALSE(command->isMoving);
-    EXPECT_FLOAT_EQ(dimmer->color.a, ProfileButtonCommand::kDimmedAlpha);
+    EXPECT_FLOAT_EQ(dimmer->color.a, profile_interface::kDimmedAlpha);
 
     MustRun("click ProfileCloseButton");
     EXPECT_FALSE(animator->GetBool("ProfileDropDown"));

@@ -70,7 +70,7 @@ TEST_F(HelpMenu, TheFirstLevelOpensOnTheDrawingPageWithNoArrowsAndHoldsTheBoardU
     EXPECT_TRUE(Menu().GetComponent<Animator>()->GetBool(HelpMenuMechanics::kDropParameter));
     EXPECT_TRUE(Dimmer().gameObject()->activeSelf());
     Step(0.4);
-    EXPECT_EQ(Dimmer().color, (Color{0, 0, 0, HelpMenuMechanics::kDimmerAlpha}));
+    EXPECT_EQ(Dimmer().color, (Color{0, 0, 0, help_interface::kDimmerAlpha}));
     EXPECT_EQ(RectTransform::Of(*Menu().gameObject())->anchoredPosition(), (Vector2{0, 0}))
         << "dropped into view";
 
@@ -166,7 +166,7 @@ TEST_F(HelpMenu, OpeningAgainWhileTheDimmerFadesOutKeepsTheDimmerAndTheButtonHel
     Menu().HelpButtonCommand();  // as the board does after a second mistake
     Step(0.5);
     EXPECT_TRUE(Dimmer().gameObject()->activeSelf()) << "the earlier fade-out must not hide it";
-    EXPECT_EQ(Dimmer().color.a, HelpMenuMechanics::kDimmerAlpha);
+    EXPECT_EQ(Dimmer().color.a, help_interface::kDimmerAlpha);
     EXPECT_FALSE(ButtonNamed(help_interface::kHelpButton)->interactable());
 }
 

@@ -100,7 +100,7 @@ TEST_F(HintButton, TheSecondHintShowsEveryCrossAndRetiresTheButtonForGood) {
     online = false;
     PlayLevel(kFourForbidden, 0, 5, 3);
     Step(0.05);
-    EXPECT_EQ(HintText().color, Hint_AdManager::kUsableLabel);
+    EXPECT_EQ(HintText().color, help_interface::kHintUsableLabel);
     EXPECT_TRUE(HintPicture().raycastTarget);
     ASSERT_TRUE(Click(kHintButton));
     EXPECT_EQ(CountXs(), 2);
@@ -113,7 +113,7 @@ TEST_F(HintButton, TheSecondHintShowsEveryCrossAndRetiresTheButtonForGood) {
     EXPECT_FALSE(ButtonNamed(kHintButton)->interactable());
     EXPECT_FALSE(HintPicture().raycastTarget);
     EXPECT_FALSE(HintText().raycastTarget);
-    EXPECT_EQ(HintText().color, Hint_AdManager::kUnusableLabel);
+    EXPECT_EQ(HintText().color, help_interface::kHintUnusableLabel);
 
     online = true;
     Run("ad ready video");

@@ -12,7 +12,7 @@ namespace {
 
 class SquareEffects : public LookTest {};
 
-constexpr float kFull = SquareMechanics::kFullGlowAlpha;
+constexpr float kFull = game_scene::kFullGlowAlpha;
 
 TEST_F(SquareEffects, EndEffectTurnedOnTwiceFadesInOnceAndOffWhenOffDoesNothing) {
     Play({"S.k.E"});

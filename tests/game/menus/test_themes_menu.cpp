@@ -64,13 +64,13 @@ TEST_F(ThemesMenuTest, ABuyShortOfCoinsBlinksClosesThePanelAndOpensTheStore) {
     const auto buyLook = [&] {
         return Object("BuyThemeButton").GetComponent<engine::UIImage>()->color;
     };
-    EXPECT_EQ(buyLook(), ThemesSwipeMenu::kShortOfCoinsTint) << "100 coins do not buy 500";
+    EXPECT_EQ(buyLook(), menu_scene::kThemeShortOfCoinsTint) << "100 coins do not buy 500";
     Gd().coinsTotal = 500;
     Run("frames 1");
     EXPECT_EQ(buyLook(), engine::Color::white()) << "ready once the bank holds the price";
     Gd().coinsTotal = 100;
     Run("frames 1");
-    EXPECT_EQ(buyLook(), ThemesSwipeMenu::kShortOfCoinsTint);
+    EXPECT_EQ(buyLook(), menu_scene::kThemeShortOfCoinsTint);
 
     Debug::ClearCaptured();
     Run("click BuyThemeButton");

@@ -65,7 +65,7 @@ TEST_F(DropDowns, OpeningDimsTheScreenAndIgnoresClicksUntilTheFadeEnds) {
     Seconds(0.1);
     const float midway = Dimmer(s).color.a;
     EXPECT_GT(midway, 0);
-    EXPECT_LT(midway, DropDownCommand::kDimmedAlpha);
+    EXPECT_LT(midway, shell_interface::kDropDownDimmedAlpha);
     s.SettingsOnClick();
     s.Settings_Cancel();
     EXPECT_EQ(Plays("selectSFX1"), 1) << "both clicks came during the fade";

@@ -61,6 +61,10 @@ int Adverts::AddListener(AdvertListener listener) {
 void Adverts::RemoveListener(int id) {
     Current().RemoveListener(id);
 }
+Connection Adverts::Connect(AdvertListener listener) {
+    const int id = AddListener(std::move(listener));
+    return Connection([id] { RemoveListener(id); });
+}
 
 // ---- The scripted service ----
 

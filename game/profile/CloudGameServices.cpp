@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/SharedInstance.h"
 #include "engine/services/Achievements.h"
 #include "game/profile/GameDataControl.h"
 
@@ -35,12 +36,7 @@ void UnlockFlowerAchievement(int n) {
 CloudGameServices* CloudGameServices::CGServices = nullptr;
 
 void CloudGameServices::Awake() {
-    if (CGServices && CGServices != this) {
-        Destroy(gameObject());
-        return;
-    }
-    CGServices = this;
-    DontDestroyOnLoad(gameObject());
+    ClaimSharedInstance(CGServices, this);
 }
 
 void CloudGameServices::Start() {
@@ -54,7 +50,7 @@ void CloudGameServices::Start() {
 }
 
 void CloudGameServices::OnDestroy() {
-    if (CGServices == this) CGServices = nullptr;
+    ReleaseSharedInstance(CGServices, this);
 }
 
 void CloudGameServices::AuthenticateLogin() {

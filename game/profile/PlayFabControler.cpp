@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/SharedInstance.h"
 #include "engine/net/MainThreadQueue.h"
 #include "game/GameOptions.h"
 #include "game/menus/ScrollBarFix.h"
@@ -36,12 +37,7 @@ PlayFabControler::PlayFabControler() = default;
 PlayFabControler::~PlayFabControler() = default;
 
 void PlayFabControler::Awake() {
-    if (PFC && PFC != this) {
-        Destroy(gameObject());
-        return;
-    }
-    PFC = this;
-    DontDestroyOnLoad(gameObject());
+    if (!ClaimSharedInstance(PFC, this)) return;
     const GameOptions& options = GameOptions::Running();
     settings_ = options.backendSettings ? *options.backendSettings
                                         : BackendSettings::FromConfiguration(SettingsFolder());
@@ -54,7 +50,7 @@ void PlayFabControler::Start() {
 }
 
 void PlayFabControler::OnDestroy() {
-    if (PFC == this) PFC = nullptr;
+    ReleaseSharedInstance(PFC, this);
 }
 
 void PlayFabControler::Connect() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
+#include "engine/core/SharedInstance.h"
 #include "engine/core/Time.h"
 #include "engine/net/Http.h"
 #include "engine/net/Reachability.h"
@@ -180,12 +181,7 @@ TimeManager::TimeManager() = default;
 TimeManager::~TimeManager() = default;
 
 void TimeManager::Awake() {
-    if (!sharedInstance) {
-        sharedInstance = this;
-        DontDestroyOnLoad(gameObject());
-    } else if (sharedInstance != this) {
-        Destroy(gameObject());
-    }
+    ClaimSharedInstance(sharedInstance, this);
 }
 
 void TimeManager::Start() {
@@ -193,7 +189,7 @@ void TimeManager::Start() {
 }
 
 void TimeManager::OnDestroy() {
-    if (sharedInstance == this) sharedInstance = nullptr;
+    ReleaseSharedInstance(sharedInstance, this);
     http_.reset();
 }
 

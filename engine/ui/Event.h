@@ -29,8 +29,12 @@ public:
         if (this != &other) list_ = std::make_shared<List>(*other.list_);
         return *this;
     }
-    Event(Event&&) noexcept = default;
-    Event& operator=(Event&&) noexcept = default;
+    // A moved-from event is an empty one, still usable; connections follow the listeners.
+    Event(Event&& other) noexcept : list_(std::exchange(other.list_, std::make_shared<List>())) {}
+    Event& operator=(Event&& other) noexcept {
+        if (this != &other) list_ = std::exchange(other.list_, std::make_shared<List>());
+        return *this;
+    }
 
     ListenerId AddListener(Listener listener) {
         ListenerId id = list_->nextId++;

@@ -124,6 +124,20 @@ TEST(Connection, RemovalByIdStillWaitsForTheNextInvoke) {
     EXPECT_EQ(heard, (std::vector<std::string>{"first", "second", "first"}));
 }
 
+TEST(Connection, MovedEventKeepsItsConnectionsAndTheOneLeftBehindStillWorks) {
+    Event<> first;
+    int calls = 0;
+    Connection c = first.Connect([&] { ++calls; });
+    Event<> second = std::move(first);
+    second.Invoke();
+    first.AddListener([&] { calls += 10; });  // the moved-from event is an empty, usable one
+    first.Invoke();
+    c.Disconnect();
+    second.Invoke();
+    EXPECT_EQ(calls, 11);
+    EXPECT_EQ(second.GetListenerCount(), 0);
+}
+
 TEST(Connection, CopyOfAnEventHasTheListenersAndConnectionsEndTheOriginal) {
     Event<> original;
     int calls = 0;

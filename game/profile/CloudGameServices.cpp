@@ -42,11 +42,8 @@ void CloudGameServices::Awake() {
 void CloudGameServices::Start() {
     // A copy brought by a later scene is on its way out; the first one started the service.
     if (CGServices != this) return;
-    Handle<CloudGameServices> self(this);
     Achievements::Initialize({/*cloudSaving=*/false, /*autoSignIn=*/true, /*autoCloudLoad=*/true},
-                             [self] {
-                                 if (self) self->AuthenticateLogin();
-                             });
+                             lifetime().Guard([this] { AuthenticateLogin(); }));
 }
 
 void CloudGameServices::OnDestroy() {

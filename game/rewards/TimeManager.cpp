@@ -214,12 +214,11 @@ void TimeManager::SendRequest(std::shared_ptr<TimeAnswer> answer) {
     request.url = SourceAddress();
     request.timeoutSeconds = kRequestTimeoutSeconds;
     ++inFlight_;
-    Handle<TimeManager> self(this);
-    http_->Send(request, [self, answer](const HttpResponse& r) {
+    http_->Send(request, lifetime().Guard([this, answer](const HttpResponse& r) {
         answer->response = r;
         answer->done = true;
-        if (self) --self->inFlight_;
-    });
+        --inFlight_;
+    }));
 }
 
 void TimeManager::ApplyAnswer(const HttpResponse& r) {

@@ -13,6 +13,7 @@ Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name; }
 
 Behaviour::~Behaviour() {
+    lifetime_.End();
     for (auto& r : routines_)
         if (r.top) r.top.destroy();
 }

@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -105,6 +106,10 @@ public:
     bool IsRoutineRunning(const std::string& name) const;
     std::size_t RunningRoutineCount() const;
 
+    // This behaviour's lifetime: connections held here are removed, and callbacks guarded by it
+    // dropped, when the behaviour is destroyed (see engine/core/Connection.h).
+    Lifetime& lifetime() { return lifetime_; }
+
     // Hooks.
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -141,6 +146,7 @@ private:
     std::vector<RoutineEntry> routines_;
     unsigned long long nextRoutineId_ = 1;
     int steppingDepth_ = 0;
+    Lifetime lifetime_;
 };
 
 }  // namespace engine

@@ -68,6 +68,11 @@ void Debug::RemoveListener(int id) {
     std::erase_if(state.listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
+Connection Debug::Connect(Listener listener) {
+    const int id = AddListener(std::move(listener));
+    return Connection([id] { RemoveListener(id); });
+}
+
 std::vector<LogEntry> Debug::Captured() {
     LogState& state = State();
     std::lock_guard lock(state.mutex);

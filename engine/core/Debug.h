@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Connection.h"
+
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
@@ -28,6 +30,7 @@ public:
     using Listener = std::function<void(const LogEntry&)>;
     static int AddListener(Listener listener);  // returns an id for RemoveListener
     static void RemoveListener(int id);
+    [[nodiscard]] static Connection Connect(Listener listener);  // removed when it ends
 
     static std::vector<LogEntry> Captured();  // every line since the last ClearCaptured
     static void ClearCaptured();

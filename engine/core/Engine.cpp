@@ -5,19 +5,19 @@
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Time.h"
 #include "engine/input/Physics2D.h"
 
 namespace engine {
 
 namespace {
-Engine* current = nullptr;
+using EngineSlot = InstanceSlot<Engine, SecondInstall::Refuse>;
 constexpr double kFixedStep = 0.02;
 }  // namespace
 
 Engine::Engine() {
-    if (current) throw std::logic_error("only one engine may run at a time");
-    current = this;
+    EngineSlot::Use(this, "only one engine may run at a time");
     Time::clock() = {};
     Physics2D::ResetTriggers();
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
@@ -39,15 +39,18 @@ Engine::~Engine() {
     }
     active_.reset();
     persistent_.reset();
-    current = nullptr;
+    EngineSlot::Release(this);
     detail::HierarchyChanged();
 }
 
 Engine& Engine::Get() {
+    Engine* current = EngineSlot::Current();
     if (!current) throw std::logic_error("no engine is running");
     return *current;
 }
-bool Engine::Exists() { return current != nullptr; }
+bool Engine::Exists() {
+    return EngineSlot::Current() != nullptr;
+}
 
 void Engine::RegisterScene(const std::string& name, int buildIndex, SceneBuilder build) {
     scenes_[name] = {buildIndex, std::move(build)};

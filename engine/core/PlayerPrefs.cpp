@@ -11,6 +11,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Debug.h"
+#include "engine/core/InstanceSlot.h"
 
 namespace engine {
 namespace {
@@ -284,48 +285,48 @@ json PrefsStore::Dump() const {
 }
 
 namespace {
-PrefsStore* gCurrent = nullptr;
+using PrefsSlot = InstanceSlot<PrefsStore>;
 }  // namespace
 
 void PlayerPrefs::Use(PrefsStore* store) {
-    gCurrent = store;
+    PrefsSlot::Use(store);
 }
 PrefsStore* PlayerPrefs::Current() {
-    return gCurrent;
+    return PrefsSlot::Current();
 }
 
 int PlayerPrefs::GetInt(const std::string& key, int fallback) {
-    return gCurrent ? gCurrent->GetInt(key, fallback) : fallback;
+    return Current() ? Current()->GetInt(key, fallback) : fallback;
 }
 float PlayerPrefs::GetFloat(const std::string& key, float fallback) {
-    return gCurrent ? gCurrent->GetFloat(key, fallback) : fallback;
+    return Current() ? Current()->GetFloat(key, fallback) : fallback;
 }
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& fallback) {
-    return gCurrent ? gCurrent->GetString(key, fallback) : fallback;
+    return Current() ? Current()->GetString(key, fallback) : fallback;
 }
 void PlayerPrefs::SetInt(const std::string& key, int value) {
-    if (gCurrent) gCurrent->SetInt(key, value);
+    if (Current()) Current()->SetInt(key, value);
 }
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
-    if (gCurrent) gCurrent->SetFloat(key, value);
+    if (Current()) Current()->SetFloat(key, value);
 }
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-    if (gCurrent) gCurrent->SetString(key, value);
+    if (Current()) Current()->SetString(key, value);
 }
 bool PlayerPrefs::HasKey(const std::string& key) {
-    return gCurrent && gCurrent->HasKey(key);
+    return Current() && Current()->HasKey(key);
 }
 void PlayerPrefs::DeleteKey(const std::string& key) {
-    if (gCurrent) gCurrent->DeleteKey(key);
+    if (Current()) Current()->DeleteKey(key);
 }
 void PlayerPrefs::DeleteAll() {
-    if (gCurrent) gCurrent->DeleteAll();
+    if (Current()) Current()->DeleteAll();
 }
 void PlayerPrefs::Save() {
-    if (gCurrent) gCurrent->Save();
+    if (Current()) Current()->Save();
 }
 void PlayerPrefs::SaveIfChanged() {
-    if (gCurrent) gCurrent->SaveIfChanged();
+    if (Current()) Current()->SaveIfChanged();
 }
 
 }  // namespace engine

@@ -170,7 +170,6 @@ void Finish(Transfer& transfer, CURLcode code) {
 
 struct HttpClient::Worker {
     MainThreadQueue& queue;
-    std::weak_ptr<int> alive;
     CURLM* multi = nullptr;
     std::mutex mutex;  // guards incoming and stop
     std::deque<std::unique_ptr<Transfer>> incoming;
@@ -178,7 +177,7 @@ struct HttpClient::Worker {
     std::vector<std::unique_ptr<Transfer>> running;  // worker thread only until joined
     std::thread thread;
 
-    Worker(MainThreadQueue& q, std::weak_ptr<int> token) : queue(q), alive(std::move(token)) {
+    explicit Worker(MainThreadQueue& q) : queue(q) {
         EnsureCurlInitialised();
         multi = curl_multi_init();
         thread = std::thread([this] { Run(); });
@@ -208,11 +207,11 @@ struct HttpClient::Worker {
 
     void Deliver(std::unique_ptr<Transfer> transfer) {
         // The callback and the response travel to the main thread by value; the client
-        // may be gone by the time the queue is drained.
-        queue.Post([token = alive, onDone = std::move(transfer->onDone),
-                    response = std::move(transfer->response)] {
-            if (!token.expired() && onDone) onDone(response);
-        });
+        // may be gone by the time the queue is drained, and then its guard drops the call.
+        queue.Post(
+            [onDone = std::move(transfer->onDone), response = std::move(transfer->response)] {
+                if (onDone) onDone(response);
+            });
     }
 
     void Run() {
@@ -279,18 +278,17 @@ struct HttpClient::Worker {
     }
 };
 
-HttpClient::HttpClient(MainThreadQueue& queue)
-    : alive_(std::make_shared<int>(0)), worker_(std::make_unique<Worker>(queue, alive_)) {}
+HttpClient::HttpClient(MainThreadQueue& queue) : worker_(std::make_unique<Worker>(queue)) {}
 
 HttpClient::~HttpClient() {
-    alive_.reset();
+    lifetime_.End();
     worker_.reset();
 }
 
 void HttpClient::Send(HttpRequest request, std::function<void(const HttpResponse&)> onDone) {
     auto transfer = std::make_unique<Transfer>();
     transfer->request = std::move(request);
-    transfer->onDone = std::move(onDone);
+    if (onDone) transfer->onDone = lifetime_.Guard(std::move(onDone));
     worker_->Add(std::move(transfer));
 }
 

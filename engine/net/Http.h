@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/net/MainThreadQueue.h"
 
 namespace engine {
@@ -52,7 +53,7 @@ public:
 
 private:
     struct Worker;
-    std::shared_ptr<int> alive_;  // posted results hold a weak reference and check it
+    Lifetime lifetime_;  // guards every callback handed to the worker
     std::unique_ptr<Worker> worker_;
 };
 

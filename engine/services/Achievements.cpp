@@ -5,11 +5,12 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/InstanceSlot.h"
 
 namespace engine {
 
 namespace {
-AchievementService* installed = nullptr;
+using AchievementsSlot = InstanceSlot<AchievementService>;
 }
 
 void PostServiceAnswer(std::function<void()> call) {
@@ -21,7 +22,7 @@ void PostServiceAnswer(std::function<void()> call) {
 }
 
 AchievementService::~AchievementService() {
-    if (installed == this) installed = nullptr;
+    AchievementsSlot::Release(this);
 }
 
 void AchievementService::Initialize(const AchievementOptions&,
@@ -43,14 +44,15 @@ void RecordingAchievements::Initialize(const AchievementOptions& options,
 }
 
 void Achievements::Use(AchievementService* service) {
-    installed = service;
+    AchievementsSlot::Use(service);
 }
 AchievementService* Achievements::Current() {
-    return installed;
+    return AchievementsSlot::Current();
 }
 
 void Achievements::Initialize(const AchievementOptions& options,
                               std::function<void()> onInitialized) {
+    AchievementService* installed = Current();
     if (!installed) {
         Debug::Log("Achievements not initialised: no achievements service");
         return;
@@ -59,10 +61,12 @@ void Achievements::Initialize(const AchievementOptions& options,
 }
 
 bool Achievements::IsSignedIn() {
+    AchievementService* installed = Current();
     return installed && installed->IsSignedIn();
 }
 
 void Achievements::SignIn(bool autoCloudLoad) {
+    AchievementService* installed = Current();
     if (!installed) {
         Debug::Log("No sign-in: no achievements service");
         return;
@@ -71,6 +75,7 @@ void Achievements::SignIn(bool autoCloudLoad) {
 }
 
 void Achievements::Unlock(const std::string& id) {
+    AchievementService* installed = Current();
     if (!installed) {
         Debug::Log("Achievement " + id + " not unlocked now: no achievements service");
         return;
@@ -79,6 +84,7 @@ void Achievements::Unlock(const std::string& id) {
 }
 
 void Achievements::ShowAchievementsUI() {
+    AchievementService* installed = Current();
     if (!installed) {
         Debug::Log("No achievements screen: no achievements service");
         return;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/core/InstanceSlot.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ const char* ShowResultName(ShowResult result) {
 // ---- The facade ----
 
 namespace {
-AdvertService* installed = nullptr;
+using AdvertsSlot = InstanceSlot<AdvertService>;
 
 // With no service installed the game still gets answers: never ready, and a Show fails.
 ScriptedAdverts& Idle() {
@@ -34,13 +35,14 @@ ScriptedAdverts& Idle() {
 }  // namespace
 
 AdvertService::~AdvertService() {
-    if (installed == this) installed = nullptr;
+    AdvertsSlot::Release(this);
 }
 
 void Adverts::Use(AdvertService* service) {
-    installed = service;
+    AdvertsSlot::Use(service);
 }
 AdvertService& Adverts::Current() {
+    AdvertService* installed = AdvertsSlot::Current();
     return installed ? *installed : Idle();
 }
 void Adverts::Initialize(const std::string& gameId, bool testMode) {
@@ -60,6 +62,10 @@ int Adverts::AddListener(AdvertListener listener) {
 }
 void Adverts::RemoveListener(int id) {
     Current().RemoveListener(id);
+}
+Connection Adverts::Connect(AdvertListener listener) {
+    const int id = AddListener(std::move(listener));
+    return Connection([id] { RemoveListener(id); });
 }
 
 // ---- The scripted service ----

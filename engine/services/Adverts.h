@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Connection.h"
+
 namespace engine {
 
 // How a shown advert ended.
@@ -51,6 +53,8 @@ public:
     static void Show(const std::string& placementId);
     static int AddListener(AdvertListener listener);
     static void RemoveListener(int id);
+    // The listener stays until the connection ends; the removal goes to the service in use then.
+    [[nodiscard]] static Connection Connect(AdvertListener listener);
 };
 
 // A service that does what its script says: tests and the headless driver decide when a

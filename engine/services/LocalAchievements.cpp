@@ -59,9 +59,7 @@ UIImage* Picture(GameObject& o, const std::string& art, Color colour, bool touch
 }  // namespace
 
 LocalAchievements::LocalAchievements(fs::path file, Settings settings)
-    : file_(std::move(file)),
-      settings_(std::move(settings)),
-      self_(std::make_shared<LocalAchievements*>(this)) {
+    : file_(std::move(file)), settings_(std::move(settings)) {
     Load();
 }
 
@@ -75,22 +73,16 @@ const AchievementDefinition* LocalAchievements::Find(const std::string& id) cons
 
 void LocalAchievements::Initialize(const AchievementOptions& options,
                                    std::function<void()> onInitialized) {
-    std::weak_ptr<LocalAchievements*> weak = self_;
     const bool signIn = options.autoSignIn;
-    PostServiceAnswer([weak, signIn, onInitialized = std::move(onInitialized)] {
-        auto self = weak.lock();
-        if (!self) return;
-        (*self)->initialized_ = true;
-        if (signIn) (*self)->signedIn_ = true;
+    PostServiceAnswer(lifetime_.Guard([this, signIn, onInitialized = std::move(onInitialized)] {
+        initialized_ = true;
+        if (signIn) signedIn_ = true;
         if (onInitialized) onInitialized();
-    });
+    }));
 }
 
 void LocalAchievements::SignIn(bool) {
-    std::weak_ptr<LocalAchievements*> weak = self_;
-    PostServiceAnswer([weak] {
-        if (auto self = weak.lock()) (*self)->signedIn_ = true;
-    });
+    PostServiceAnswer(lifetime_.Guard([this] { signedIn_ = true; }));
 }
 
 void LocalAchievements::Unlock(const std::string& id) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/services/Achievements.h"
 
 namespace engine {
@@ -83,8 +84,8 @@ private:
     std::set<std::string> unlocked_;  // platform ids
     bool initialized_ = false;
     bool signedIn_ = false;
-    // Answers still queued when the service goes hold this weakly and then do nothing.
-    std::shared_ptr<LocalAchievements*> self_;
+    // Answers still queued when the service goes are guarded by this and then do nothing.
+    Lifetime lifetime_;
 };
 
 }  // namespace engine

@@ -13,6 +13,15 @@ void EventTrigger::AddListener(EventTriggerType type,
     triggers.push_back(std::move(entry));
 }
 
+Connection EventTrigger::Connect(EventTriggerType type,
+                                 std::function<void(PointerEventData&)> listener) {
+    Entry entry;
+    entry.eventID = type;
+    Connection connection = entry.callback.Connect(std::move(listener));
+    triggers.push_back(std::move(entry));  // the connection follows the listeners
+    return connection;
+}
+
 bool EventTrigger::HandlesEvent(EventTriggerType type) const {
     return std::any_of(triggers.begin(), triggers.end(),
                        [&](const Entry& e) { return e.eventID == type; });

@@ -35,6 +35,9 @@ public:
 
     // Adds an entry with one listener.
     void AddListener(EventTriggerType type, std::function<void(PointerEventData&)> listener);
+    // The same, with the listener removed when the connection ends (the entry stays, empty).
+    [[nodiscard]] Connection Connect(EventTriggerType type,
+                                     std::function<void(PointerEventData&)> listener);
 
     bool HandlesEvent(EventTriggerType type) const override;
     void OnPointerEnter(PointerEventData& d) override { Run(EventTriggerType::PointerEnter, d); }

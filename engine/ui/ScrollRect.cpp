@@ -162,15 +162,12 @@ void ScrollRect::SetVerticalNormalizedPosition(float value) {
 }
 
 void ScrollRect::LinkScrollbar(Handle<Scrollbar>& slot, Scrollbar* scrollbar, int axis) {
-    std::size_t& listener = axis == 0 ? horizontalListener_ : verticalListener_;
-    if (Scrollbar* old = slot.get()) old->onValueChanged.RemoveListener(listener);
+    Connection& link = axis == 0 ? horizontalLink_ : verticalLink_;
+    link.Disconnect();
     slot = scrollbar;
-    listener = 0;
     if (!scrollbar) return;
-    Handle<ScrollRect> self(this);
-    listener = scrollbar->onValueChanged.AddListener([self, axis](float value) {
-        if (ScrollRect* s = self.get(); s && s->isActiveAndEnabled())
-            s->SetNormalizedOnAxis(axis, value);
+    link = scrollbar->onValueChanged.Connect([this, axis](float value) {
+        if (isActiveAndEnabled()) SetNormalizedOnAxis(axis, value);
     });
     previous_.reset();  // the new scrollbar is brought in step at the next layout pass
 }

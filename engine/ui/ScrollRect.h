@@ -82,8 +82,8 @@ private:
 
     Handle<Scrollbar> horizontalScrollbar_;
     Handle<Scrollbar> verticalScrollbar_;
-    std::size_t horizontalListener_ = 0;
-    std::size_t verticalListener_ = 0;
+    Connection horizontalLink_;  // to the scrollbar's onValueChanged; ends with this
+    Connection verticalLink_;
     bool dragging_ = false;
     bool scrolling_ = false;
     Vector2 pointerStart_;

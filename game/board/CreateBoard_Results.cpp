@@ -416,10 +416,10 @@ void CreateBoard::LoadLevelsMenu() {
 // ---- Button wiring and pictures ----
 
 void CreateBoard::AssignFunctionsToButtons() {
-    if (nextButton) nextButton->onClick.AddListener([this] { LoadNextScene(); });
+    if (nextButton) lifetime().Connect(nextButton->onClick, [this] { LoadNextScene(); });
     if (secretCompletionBG)
         if (auto* b = secretCompletionBG->GetComponent<Button>())
-            b->onClick.AddListener([this] { LoadNextScene(); });
+            lifetime().Connect(b->onClick, [this] { LoadNextScene(); });
 }
 
 void CreateBoard::AssignImagesToButtons() {

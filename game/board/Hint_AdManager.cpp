@@ -24,26 +24,14 @@ void Hint_AdManager::Awake() {
 
 void Hint_AdManager::Start() {
     if (!Adverts::IsInitialized()) Adverts::Initialize(gameId, false);
-    Handle<Hint_AdManager> self(this);
-    if (myButton) {
-        clickId_ = myButton->onClick.AddListener([self] {
-            if (self) self->ShowVideo();
-        });
-        clickWired_ = true;
-    }
+    if (myButton) click_ = myButton->onClick.Connect([this] { ShowVideo(); });
     AdvertListener listener;
-    listener.onReady = [self](const std::string& placementId) {
-        if (self) self->OnAdvertReady(placementId);
+    listener.onReady = [this](const std::string& placementId) { OnAdvertReady(placementId); };
+    listener.onFinish = [this](const std::string& placementId, ShowResult result) {
+        OnAdvertFinished(placementId, result);
     };
-    listener.onFinish = [self](const std::string& placementId, ShowResult result) {
-        if (self) self->OnAdvertFinished(placementId, result);
-    };
-    listenerId_ = Adverts::AddListener(std::move(listener));
+    adverts_ = Adverts::Connect(std::move(listener));
     UpdateHintButtonImage();
-}
-
-void Hint_AdManager::OnDestroy() {
-    Hint_RemoveListeners();
 }
 
 void Hint_AdManager::Update() {
@@ -167,8 +155,6 @@ void Hint_AdManager::GiveHint() {
 }
 
 void Hint_AdManager::Hint_RemoveListeners() {
-    if (clickWired_ && myButton) myButton->onClick.RemoveListener(clickId_);
-    clickWired_ = false;
-    if (listenerId_) Adverts::RemoveListener(listenerId_);
-    listenerId_ = 0;
+    click_.Disconnect();
+    adverts_.Disconnect();
 }

@@ -39,7 +39,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     void ShowVideo();
     void UpdateHintButtonImage();
@@ -62,9 +61,8 @@ private:
     void GiveHint();
     void SetPicture(const engine::Sprite& sprite);
 
-    int listenerId_ = 0;
-    bool clickWired_ = false;
-    engine::Event<>::ListenerId clickId_ = 0;
+    // Ended by the second hint, or with this component.
+    engine::Connection click_, adverts_;
     bool retired_ = false;
     bool advertShown_ = false;  // which payment the picture shows
 };

@@ -1,21 +1,18 @@
 // The level selection's single shared instance and the levels-per-block table.
 #include "game/board/LevelManager.h"
 
+#include "engine/core/SharedInstance.h"
+
 using namespace engine;
 
 LevelManager* LevelManager::levelManager = nullptr;
 
 void LevelManager::Awake() {
-    if (!levelManager) {
-        levelManager = this;
-        DontDestroyOnLoad(gameObject());
-    } else if (levelManager != this) {
-        Destroy(gameObject());
-    }
+    ClaimSharedInstance(levelManager, this);
 }
 
 void LevelManager::OnDestroy() {
-    if (levelManager == this) levelManager = nullptr;
+    ReleaseSharedInstance(levelManager, this);
 }
 
 int LevelManager::LevelsInBlock(int scroll, int block) {

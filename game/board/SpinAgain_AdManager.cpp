@@ -18,12 +18,8 @@ using namespace engine;
 
 void SpinAgain_AdManager::Start() {
     if (!Adverts::IsInitialized()) Adverts::Initialize(gameId, false);
-    Handle<SpinAgain_AdManager> self(this);
     if (myButton) {
-        clickId_ = myButton->onClick.AddListener([self] {
-            if (self) self->ShowRewardedVideo();
-        });
-        clickWired_ = true;
+        lifetime().Connect(myButton->onClick, [this] { ShowRewardedVideo(); });
         myButton->SetInteractable(Adverts::IsReady(myPlacementId));
         if (myButton->interactable()) {
             if (PlayerPrefs::GetInt("BeatFristTwo", 0) == 0) CheckFirstThreeLevels();
@@ -36,20 +32,11 @@ void SpinAgain_AdManager::Start() {
         }
     }
     AdvertListener listener;
-    listener.onReady = [self](const std::string& placementId) {
-        if (self) self->OnAdvertReady(placementId);
+    listener.onReady = [this](const std::string& placementId) { OnAdvertReady(placementId); };
+    listener.onFinish = [this](const std::string& placementId, ShowResult result) {
+        OnAdvertFinished(placementId, result);
     };
-    listener.onFinish = [self](const std::string& placementId, ShowResult result) {
-        if (self) self->OnAdvertFinished(placementId, result);
-    };
-    listenerId_ = Adverts::AddListener(std::move(listener));
-}
-
-void SpinAgain_AdManager::OnDestroy() {
-    if (clickWired_ && myButton) myButton->onClick.RemoveListener(clickId_);
-    clickWired_ = false;
-    if (listenerId_) Adverts::RemoveListener(listenerId_);
-    listenerId_ = 0;
+    lifetime().Hold(Adverts::Connect(std::move(listener)));
 }
 
 void SpinAgain_AdManager::CheckFirstThreeLevels() {

@@ -24,7 +24,6 @@ public:
     engine::Handle<engine::GameObject> sparks;
 
     void Start() override;
-    void OnDestroy() override;
 
     void ShowRewardedVideo();
     void OnAdvertReady(const std::string& placementId);
@@ -35,9 +34,6 @@ private:
     void RevealButton();
     void PayTheSecondReward();
 
-    int listenerId_ = 0;
-    bool clickWired_ = false;
-    engine::Event<>::ListenerId clickId_ = 0;
     // Only the end of an advert this button asked for pays: every listener hears every end.
     bool awaitingResult_ = false;
 };

@@ -79,12 +79,12 @@ public:
                       engine::MainThreadQueue& queue, std::string description)
         : make_(std::move(make)),
           queue_(queue),
-          alive_(std::make_shared<int>(0)),
-          aliveWeak_(alive_),
+          logFailure_(lifetime_.Guard([](const std::string& reason) { Debug::LogError(reason); })),
           description_(std::move(description)) {
         worker_ = std::thread([this] { Work(); });
     }
     ~EmbeddedTransport() override {
+        lifetime_.End();
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stopping_ = true;
@@ -96,7 +96,7 @@ public:
     void Send(BackendCall call, std::function<void(const BackendReply&)> done) override {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            jobs_.push_back({std::move(call), std::move(done)});
+            jobs_.push_back({std::move(call), lifetime_.Guard(std::move(done))});
         }
         wake_.notify_one();
     }
@@ -121,9 +121,7 @@ private:
             }
             if (!service_ && failure_.empty()) failure_ = "the embedded back end was not made";
             if (!failure_.empty())
-                queue_.Post([alive = aliveWeak_, reason = failure_] {
-                    if (alive.lock()) Debug::LogError(reason);
-                });
+                queue_.Post([log = logFailure_, reason = failure_] { log(reason); });
         }
         return service_.get();
     }
@@ -145,16 +143,16 @@ private:
                 jobs_.pop_front();
             }
             BackendReply reply = Serve(job.call);
-            queue_.Post([alive = aliveWeak_, done = std::move(job.done), reply = std::move(reply)] {
-                if (alive.lock()) done(reply);
-            });
+            queue_.Post([done = std::move(job.done), reply = std::move(reply)] { done(reply); });
         }
     }
 
     std::function<std::unique_ptr<EmbeddedBackend>()> make_;
     engine::MainThreadQueue& queue_;
-    std::shared_ptr<int> alive_;
-    const std::weak_ptr<int> aliveWeak_;
+    // Every callback that crosses to the worker is guarded on the main thread before it goes,
+    // so the worker only copies guards and never makes one.
+    engine::Lifetime lifetime_;
+    const std::function<void(const std::string&)> logFailure_;
     std::string description_;
     std::mutex serviceMutex_;  // held while the service is made
     bool made_ = false;
@@ -172,12 +170,11 @@ private:
 class UnreachableTransport final : public BackendTransport {
 public:
     UnreachableTransport(std::string reason, engine::MainThreadQueue& queue)
-        : reason_(std::move(reason)), queue_(queue), alive_(std::make_shared<int>(0)) {}
+        : reason_(std::move(reason)), queue_(queue) {}
 
     void Send(BackendCall, std::function<void(const BackendReply&)> done) override {
-        queue_.Post([alive = std::weak_ptr<int>(alive_), done = std::move(done), reply = Reply()] {
-            if (alive.lock()) done(reply);
-        });
+        queue_.Post(
+            [done = lifetime_.Guard(std::move(done)), reply = Reply()]() mutable { done(reply); });
     }
     BackendReply SendNow(const BackendCall&) override { return Reply(); }
     std::string Describe() const override { return "off (" + reason_ + ")"; }
@@ -186,7 +183,7 @@ private:
     BackendReply Reply() const { return {0, {}, reason_}; }
     std::string reason_;
     engine::MainThreadQueue& queue_;
-    std::shared_ptr<int> alive_;
+    engine::Lifetime lifetime_;
 };
 
 }  // namespace
@@ -371,7 +368,7 @@ BackendError BackendError::FromReply(const BackendReply& reply) {
 
 BackendClient::BackendClient(std::unique_ptr<BackendTransport> transport,
                              engine::MainThreadQueue& queue)
-    : transport_(std::move(transport)), queue_(queue), alive_(std::make_shared<int>(0)) {}
+    : transport_(std::move(transport)), queue_(queue) {}
 
 BackendClient::~BackendClient() = default;
 
@@ -409,14 +406,13 @@ void BackendClient::Send(BackendCall call, std::function<void(const json&)> done
         return;
     }
     ++inFlight_;
-    auto answer = [this, alive = std::weak_ptr<int>(alive_), done = std::move(done),
-                   failed = std::move(failed)](const BackendReply& reply) {
-        if (!alive.lock()) return;
-        --inFlight_;
-        Answer(reply, done, failed);  // may destroy this client; nothing of it is used after
-    };
+    auto answer = lifetime_.Guard(
+        [this, done = std::move(done), failed = std::move(failed)](const BackendReply& reply) {
+            --inFlight_;
+            Answer(reply, done, failed);  // may destroy this client; nothing of it is used after
+        });
     if (offline) {
-        queue_.Post([answer = std::move(answer), offlineReply] { answer(offlineReply); });
+        queue_.Post([answer = std::move(answer), offlineReply]() mutable { answer(offlineReply); });
     } else {
         transport_->Send(std::move(call), std::move(answer));
     }

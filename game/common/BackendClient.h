@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Connection.h"
+
 namespace engine {
 class MainThreadQueue;
 }
@@ -173,7 +175,7 @@ private:
     std::string titleId_;
     std::string sessionToken_;
     int inFlight_ = 0;
-    std::shared_ptr<int> alive_;  // answers check it, so none runs for a destroyed client
+    engine::Lifetime lifetime_;  // guards the answers, so none runs for a destroyed client
 };
 
 // The transport a controller uses in place of the one its settings make (tests make one).

@@ -1,19 +1,22 @@
 // The options of the running game.
 #include "game/common/GameOptions.h"
 
+#include "engine/core/InstanceSlot.h"
+
 namespace {
-GameOptions* installed = nullptr;
+using OptionsSlot = engine::InstanceSlot<GameOptions>;
 }  // namespace
 
 const GameOptions& GameOptions::Running() {
     static const GameOptions defaults;
+    GameOptions* installed = OptionsSlot::Current();
     return installed ? *installed : defaults;
 }
 
 GameOptions* GameOptions::Current() {
-    return installed;
+    return OptionsSlot::Current();
 }
 
 void GameOptions::Use(GameOptions* options) {
-    installed = options;
+    OptionsSlot::Use(options);
 }

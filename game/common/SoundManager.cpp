@@ -4,18 +4,14 @@
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
+#include "engine/core/SharedInstance.h"
 
 using namespace engine;
 
 SoundManager* SoundManager::instance = nullptr;
 
 void SoundManager::Awake() {
-    if (instance && instance != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    DontDestroyOnLoad(gameObject());
+    if (!ClaimSharedInstance(instance, this)) return;
     for (Sound& s : sounds) {
         auto* source = gameObject()->AddComponent<AudioSource>();
         source->playOnAwake = false;
@@ -34,7 +30,7 @@ void SoundManager::Start() {
 }
 
 void SoundManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    ReleaseSharedInstance(instance, this);
 }
 
 bool SoundManager::SoundIsOn() {

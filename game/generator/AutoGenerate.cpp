@@ -35,10 +35,13 @@ uint8_t Channel(float c) {
 }  // namespace
 
 void AutoGenerate::Start() {
-    if (Button* b = newButton.get()) b->onClick.AddListener([this] { NewButtonOnClick(); });
-    if (Button* b = testButton.get()) b->onClick.AddListener([this] { TestButtonOnClick(); });
-    if (Button* b = saveButton.get()) b->onClick.AddListener([this] { SaveButtonOnClick(); });
-    if (Button* b = fillButton.get()) b->onClick.AddListener([this] { FillButtonOnClick(); });
+    if (Button* b = newButton.get()) lifetime().Connect(b->onClick, [this] { NewButtonOnClick(); });
+    if (Button* b = testButton.get())
+        lifetime().Connect(b->onClick, [this] { TestButtonOnClick(); });
+    if (Button* b = saveButton.get())
+        lifetime().Connect(b->onClick, [this] { SaveButtonOnClick(); });
+    if (Button* b = fillButton.get())
+        lifetime().Connect(b->onClick, [this] { FillButtonOnClick(); });
     if (multiMaps) {
         StartCoroutine(MultiMapGeneration());
         return;

@@ -119,14 +119,14 @@ void BlockCard::ShowCheckMarks(bool shown) {
     for (auto& m : checkMarks) Show(m, shown);
 }
 
-void BlockCard::WireLevelClicks(const std::function<void(int level)>& onClick) {
+void BlockCard::WireLevelClicks(Lifetime& receiver, const std::function<void(int level)>& onClick) {
     for (std::size_t p = 0; p < levelButtons.size(); ++p) {
         GameObject* o = levelButtons[p].get();
         if (!o) continue;
         EventTrigger* trigger = o->GetComponent<EventTrigger>();
         if (!trigger) trigger = o->AddComponent<EventTrigger>();
         const int level = static_cast<int>(p) + 1;
-        trigger->AddListener(EventTriggerType::PointerClick,
-                             [onClick, level](PointerEventData&) { onClick(level); });
+        receiver.Hold(trigger->Connect(EventTriggerType::PointerClick,
+                                       [onClick, level](PointerEventData&) { onClick(level); }));
     }
 }

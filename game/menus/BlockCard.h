@@ -51,6 +51,7 @@ struct BlockCard {
     // check marks when every level is won. Returns the number won.
     int ShowLevelsWon(const std::vector<int>& results, std::size_t first = 0);
     void ShowCheckMarks(bool shown);
-    // The level buttons' pointer-click handlers, with the click's level number (1-based).
-    void WireLevelClicks(const std::function<void(int level)>& onClick);
+    // The level buttons' pointer-click handlers, with the click's level number (1-based), held by
+    // the receiver's lifetime.
+    void WireLevelClicks(engine::Lifetime& receiver, const std::function<void(int level)>& onClick);
 };

@@ -82,11 +82,8 @@ void DailyPuzzles::Start() {
             c.unlockText->text = MenuText("campaignMenu_footer") + " " + FormatInt(price);
     }
     if (extraOpen) UnlockExtraBlock(0);
-    Handle<DailyPuzzles> self(this);
     for (BlockCard& c : extraCards) {
-        c.WireLevelClicks([self](int level) {
-            if (self) self->OnButtonClick(3, level);
-        });
+        c.WireLevelClicks(lifetime(), [this](int level) { OnButtonClick(3, level); });
         if (gd) c.ShowLevelsWon(gd->extra_level_block_1_results);
     }
 }
@@ -109,12 +106,10 @@ void DailyPuzzles::SetUpDailyCards() {
     for (int c = 0; c < n; ++c)
         if (c == kEasyCard || gd->hardUnlocked)
             dailyCards[static_cast<size_t>(c)].ShowOpen(unlockedSprite);
-    Handle<DailyPuzzles> self(this);
     for (int c = 0; c < n; ++c) {
         const int block = c + 1;
-        dailyCards[static_cast<size_t>(c)].WireLevelClicks([self, block](int level) {
-            if (self) self->OnButtonClick(block, level);
-        });
+        dailyCards[static_cast<size_t>(c)].WireLevelClicks(
+            lifetime(), [this, block](int level) { OnButtonClick(block, level); });
     }
     for (int c = 0; c < n; ++c)
         if (c == kEasyCard || gd->hardUnlocked)

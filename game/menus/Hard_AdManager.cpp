@@ -15,29 +15,13 @@ void HardBlockVideoButtons::Start() {
     if (!scrollClickPrevention && purchaseDailyBlock)
         scrollClickPrevention = purchaseDailyBlock->scrollClickPrevention;
     SetTappable(Adverts::IsReady(myPlacementId));
-    Handle<HardBlockVideoButtons> self(this);
-    for (Button* b : VideoButtons()) {
-        auto id = b->onClick.AddListener([self] {
-            if (self) self->ShowVideo();
-        });
-        clicks_.emplace_back(Handle<Button>(b), id);
-    }
+    for (Button* b : VideoButtons()) lifetime().Connect(b->onClick, [this] { ShowVideo(); });
     AdvertListener listener;
-    listener.onReady = [self](const std::string& placementId) {
-        if (self) self->OnAdvertReady(placementId);
+    listener.onReady = [this](const std::string& placementId) { OnAdvertReady(placementId); };
+    listener.onFinish = [this](const std::string& placementId, ShowResult result) {
+        OnAdvertFinished(placementId, result);
     };
-    listener.onFinish = [self](const std::string& placementId, ShowResult result) {
-        if (self) self->OnAdvertFinished(placementId, result);
-    };
-    listenerId_ = Adverts::AddListener(std::move(listener));
-}
-
-void HardBlockVideoButtons::OnDestroy() {
-    for (auto& [button, id] : clicks_)
-        if (button) button->onClick.RemoveListener(id);
-    clicks_.clear();
-    if (listenerId_) Adverts::RemoveListener(listenerId_);
-    listenerId_ = 0;
+    lifetime().Hold(Adverts::Connect(std::move(listener)));
 }
 
 void HardBlockVideoButtons::SetTappable(bool tappable) {

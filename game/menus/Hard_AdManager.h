@@ -28,7 +28,6 @@ public:
     engine::Handle<PurchaseDailyBlock> purchaseDailyBlock;
 
     void Start() override;
-    void OnDestroy() override;
 
     void ShowVideo();
     void OnAdvertReady(const std::string& placementId);
@@ -40,8 +39,6 @@ protected:
 private:
     void SetTappable(bool tappable);
 
-    int listenerId_ = 0;
-    std::vector<std::pair<engine::Handle<engine::Button>, engine::Event<>::ListenerId>> clicks_;
     // Only the end of an advert these buttons asked for opens the card: every listener hears
     // every advert's end, the other video button's included.
     bool awaitingResult_ = false;

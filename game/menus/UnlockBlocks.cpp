@@ -112,11 +112,9 @@ void UnlockBlocks::Start() {
     if (LevelManager* lm = LevelManager::levelManager) lm->level = 0;
     // 12. Level clicks.
     for (int i = 0; i < n; ++i) {
-        Handle<UnlockBlocks> self(this);
         const int block = i + 1;
-        cards[static_cast<size_t>(i)].WireLevelClicks([self, block](int level) {
-            if (self) self->OnButtonClick(block, level);
-        });
+        cards[static_cast<size_t>(i)].WireLevelClicks(
+            lifetime(), [this, block](int level) { OnButtonClick(block, level); });
     }
     // 13. and 14. Levels won and secrets of the open blocks.
     for (int i = 0; i < n; ++i) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/SharedInstance.h"
 #include "engine/services/Achievements.h"
 #include "game/profile/GameDataControl.h"
 
@@ -35,26 +36,18 @@ void UnlockFlowerAchievement(int n) {
 CloudGameServices* CloudGameServices::CGServices = nullptr;
 
 void CloudGameServices::Awake() {
-    if (CGServices && CGServices != this) {
-        Destroy(gameObject());
-        return;
-    }
-    CGServices = this;
-    DontDestroyOnLoad(gameObject());
+    ClaimSharedInstance(CGServices, this);
 }
 
 void CloudGameServices::Start() {
     // A copy brought by a later scene is on its way out; the first one started the service.
     if (CGServices != this) return;
-    Handle<CloudGameServices> self(this);
     Achievements::Initialize({/*cloudSaving=*/false, /*autoSignIn=*/true, /*autoCloudLoad=*/true},
-                             [self] {
-                                 if (self) self->AuthenticateLogin();
-                             });
+                             lifetime().Guard([this] { AuthenticateLogin(); }));
 }
 
 void CloudGameServices::OnDestroy() {
-    if (CGServices == this) CGServices = nullptr;
+    ReleaseSharedInstance(CGServices, this);
 }
 
 void CloudGameServices::AuthenticateLogin() {

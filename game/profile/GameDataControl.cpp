@@ -8,6 +8,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/SharedInstance.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -103,13 +104,7 @@ void GameDataControl::Awake() {
         ResetPlayerData();
         resetLoaded = true;
     }
-    if (!gdControl) {
-        gdControl = this;
-        DontDestroyOnLoad(gameObject());
-        if (!resetLoaded) LoadPlayerData();
-    } else if (gdControl != this) {
-        Destroy(gameObject());
-    }
+    if (ClaimSharedInstance(gdControl, this) && !resetLoaded) LoadPlayerData();
 }
 
 void GameDataControl::KeepSaveFromBeforeFirstRun() {
@@ -135,7 +130,7 @@ void GameDataControl::Start() {
 }
 
 void GameDataControl::OnDestroy() {
-    if (gdControl == this) gdControl = nullptr;
+    ReleaseSharedInstance(gdControl, this);
 }
 
 void GameDataControl::SetInitialValues() {

@@ -176,11 +176,9 @@ void GameDataControl::DownloadGameData(bool compare) {
         Debug::Log("Player GameData not downloaded: " + why);
         return;
     }
-    Handle<GameDataControl> self(this);
     client->ReadUserData(
         PlayFabControler::PFC->myID,
-        [self, compare](const std::map<std::string, std::string>& data) {
-            if (!self) return;
+        lifetime().Guard([this, compare](const std::map<std::string, std::string>& data) {
             auto it = data.find(kGameDataKey);
             if (it == data.end()) {
                 Debug::Log("No Tollgrove Game Data on Playfab");
@@ -190,11 +188,11 @@ void GameDataControl::DownloadGameData(bool compare) {
                 PlayerPrefs::SetString(kTimerKey, kTimerStandby);
             Debug::Log("Retreived Tollgrove GameData from Playfab");
             if (compare) {
-                self->CheckGameDataRetreived(it->second);
+                CheckGameDataRetreived(it->second);
             } else {
-                self->LoadStringIntoGameData(it->second);
+                LoadStringIntoGameData(it->second);
             }
-        },
+        }),
         [](const BackendError& error) { Debug::LogError(error.Report()); });
 }
 

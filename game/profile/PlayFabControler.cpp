@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/SharedInstance.h"
 #include "engine/net/MainThreadQueue.h"
 #include "game/common/GameOptions.h"
 #include "game/profile/CredentialStore.h"
@@ -34,13 +35,8 @@ PlayFabControler::PlayFabControler() = default;
 PlayFabControler::~PlayFabControler() = default;
 
 void PlayFabControler::Awake() {
-    if (PFC && PFC != this) {
-        Destroy(gameObject());
-        return;
-    }
-    PFC = this;
+    if (!ClaimSharedInstance(PFC, this)) return;
     PlayfabMenus::sendForm = &PlayFabControler::SendForm;
-    DontDestroyOnLoad(gameObject());
     const GameOptions& options = GameOptions::Running();
     settings_ = options.backendSettings ? *options.backendSettings
                                         : BackendSettings::FromConfiguration(SettingsFolder());
@@ -53,7 +49,7 @@ void PlayFabControler::Start() {
 }
 
 void PlayFabControler::OnDestroy() {
-    if (PFC == this) PFC = nullptr;
+    ReleaseSharedInstance(PFC, this);
 }
 
 void PlayFabControler::Connect() {
@@ -115,42 +111,40 @@ void PlayFabControler::PlayfabsLogin() {
         return;
     }
     userPassword = *password;
-    client_->LoginWithEmail(
-        userEmail, userPassword,
-        [this](const BackendLogin& login) {
-            loginStatus = true;
-            Debug::Log("Congratulations, Login Success");
-            if (!login.username.empty()) username = login.username;
-            StoreCredentials(username);
-            myID = login.playerId;
-            if (GameDataControl* gd = GameDataControl::gdControl) gd->GetPlayFabGameDataAndSync();
-        },
-        [this](const BackendError& error) {
-            Debug::Log("Email Login Failure try just logging into device");
-            Debug::LogError(error.Report());
-            LoginWithDevice();
-        });
+    client_->LoginWithEmail(userEmail, userPassword,
+                            lifetime().Guard([this](const BackendLogin& login) {
+                                loginStatus = true;
+                                Debug::Log("Congratulations, Login Success");
+                                if (!login.username.empty()) username = login.username;
+                                StoreCredentials(username);
+                                myID = login.playerId;
+                                if (GameDataControl* gd = GameDataControl::gdControl)
+                                    gd->GetPlayFabGameDataAndSync();
+                            }),
+                            lifetime().Guard([this](const BackendError& error) {
+                                Debug::Log("Email Login Failure try just logging into device");
+                                Debug::LogError(error.Report());
+                                LoginWithDevice();
+                            }));
 }
 
 void PlayFabControler::LoginWithDevice() {
-    client_->LoginWithDevice(
-        DeviceId(),
-        [this](const BackendLogin& login) {
-            loginStatus = true;
-            Debug::Log("Congratulations, Login Mobile Success");
-            myID = login.playerId;
-            if (PlayerPrefs::GetInt(kFirstLoginKey, 0) != 0) {
-                Debug::Log("Not First PlayFab Login");
-                return;
-            }
-            Debug::Log("FirstTimeCheck");
-            PlayerPrefs::SetInt(kFirstLoginKey, 1);
-            if (GameDataControl* gd = GameDataControl::gdControl) gd->GetPlayFabGameDataAndSync();
-        },
-        [](const BackendError& error) {
-            Debug::Log("Login Mobile Failure");
-            Debug::LogError(error.Report());
-        });
+    client_->LoginWithDevice(DeviceId(), lifetime().Guard([this](const BackendLogin& login) {
+        loginStatus = true;
+        Debug::Log("Congratulations, Login Mobile Success");
+        myID = login.playerId;
+        if (PlayerPrefs::GetInt(kFirstLoginKey, 0) != 0) {
+            Debug::Log("Not First PlayFab Login");
+            return;
+        }
+        Debug::Log("FirstTimeCheck");
+        PlayerPrefs::SetInt(kFirstLoginKey, 1);
+        if (GameDataControl* gd = GameDataControl::gdControl) gd->GetPlayFabGameDataAndSync();
+    }),
+                             [](const BackendError& error) {
+                                 Debug::Log("Login Mobile Failure");
+                                 Debug::LogError(error.Report());
+                             });
 }
 
 void PlayFabControler::StoreCredentials(const std::string& name) {
@@ -197,46 +191,44 @@ bool PlayFabControler::FormCanBeSent() {
 
 void PlayFabControler::OnClickSetupAccount() {
     if (!FormCanBeSent()) return;
-    client_->AddCredentials(
-        username, userEmail, userPassword,
-        [this](const nlohmann::json&) {
-            Debug::Log("Congratulations, Add Login Success");
-            StoreCredentials(username);
-            FinishSetupOrRecovery();
-        },
-        [this](const BackendError& error) {
-            Debug::Log("Add Login Failure");
-            Debug::LogError(error.Report());
-            PlayfabMenus* form = Menus();
-            if (!form) return;
-            form->ClearErrors();
-            form->ErrorFeedback();
-            if (error.detailFields.empty()) {
-                form->ShowUsernameError();
-                form->ShowEmailError();
-                form->ShowPasswordError();
-            }
-            for (const std::string& field : error.detailFields) {
-                if (field == "Username") {
-                    form->ShowUsernameError();
-                } else if (field == "Email") {
-                    form->ShowEmailError();
-                } else if (field == "Password") {
-                    form->ShowPasswordError();
-                } else {
-                    form->ShowUsernameError();
-                    form->ShowEmailError();
-                    form->ShowPasswordError();
-                }
-            }
-        });
+    client_->AddCredentials(username, userEmail, userPassword,
+                            lifetime().Guard([this](const nlohmann::json&) {
+                                Debug::Log("Congratulations, Add Login Success");
+                                StoreCredentials(username);
+                                FinishSetupOrRecovery();
+                            }),
+                            lifetime().Guard([this](const BackendError& error) {
+                                Debug::Log("Add Login Failure");
+                                Debug::LogError(error.Report());
+                                PlayfabMenus* form = Menus();
+                                if (!form) return;
+                                form->ClearErrors();
+                                form->ErrorFeedback();
+                                if (error.detailFields.empty()) {
+                                    form->ShowUsernameError();
+                                    form->ShowEmailError();
+                                    form->ShowPasswordError();
+                                }
+                                for (const std::string& field : error.detailFields) {
+                                    if (field == "Username") {
+                                        form->ShowUsernameError();
+                                    } else if (field == "Email") {
+                                        form->ShowEmailError();
+                                    } else if (field == "Password") {
+                                        form->ShowPasswordError();
+                                    } else {
+                                        form->ShowUsernameError();
+                                        form->ShowEmailError();
+                                        form->ShowPasswordError();
+                                    }
+                                }
+                            }));
 }
 
 void PlayFabControler::OnClickRecoverAccount() {
     if (!FormCanBeSent()) return;
     client_->LoginWithEmail(
-        userEmail, userPassword,
-        [this](const BackendLogin& login) {
+        userEmail, userPassword, lifetime().Guard([this](const BackendLogin& login) {
             Debug::Log("Congratulations, Login Success");
             // The account's own name, as the back end keeps it: the one typed may differ in
             // case or be no valid name at all, and the game-data string carries this one.
@@ -251,8 +243,8 @@ void PlayFabControler::OnClickRecoverAccount() {
             myID = login.playerId;
             FinishSetupOrRecovery();
             if (GameDataControl* gd = GameDataControl::gdControl) gd->GetPlayFabGameDataAndLoad();
-        },
-        [this](const BackendError& error) {
+        }),
+        lifetime().Guard([this](const BackendError& error) {
             Debug::Log("Login Failed to Recover");
             PlayfabMenus* form = Menus();
             if (form) {
@@ -278,5 +270,5 @@ void PlayFabControler::OnClickRecoverAccount() {
                     form->ShowPasswordError();
                 }
             }
-        });
+        }));
 }

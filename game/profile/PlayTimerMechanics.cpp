@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/SharedInstance.h"
 #include "engine/core/Time.h"
 
 using namespace engine;
@@ -18,12 +19,7 @@ constexpr const char* kTimePlayedKey = "timePlayed";
 }  // namespace
 
 void PlayTimerMechanics::Awake() {
-    if (instance && instance != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    DontDestroyOnLoad(gameObject());
+    ClaimSharedInstance(instance, this);
 }
 
 void PlayTimerMechanics::Start() {
@@ -40,7 +36,7 @@ void PlayTimerMechanics::Update() {
 }
 
 void PlayTimerMechanics::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    ReleaseSharedInstance(instance, this);
 }
 
 void PlayTimerMechanics::Refresh() {

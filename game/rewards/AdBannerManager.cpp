@@ -2,6 +2,7 @@
 #include "game/rewards/AdBannerManager.h"
 
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/SharedInstance.h"
 #include "engine/services/Adverts.h"
 
 using namespace engine;
@@ -9,12 +10,7 @@ using namespace engine;
 AdBannerManager* AdBannerManager::ABM = nullptr;
 
 void AdBannerManager::Awake() {
-    if (ABM && ABM != this) {
-        Destroy(gameObject());
-        return;
-    }
-    ABM = this;
-    DontDestroyOnLoad(gameObject());
+    ClaimSharedInstance(ABM, this);
 }
 
 void AdBannerManager::Start() {
@@ -25,7 +21,7 @@ void AdBannerManager::Start() {
 }
 
 void AdBannerManager::OnDestroy() {
-    if (ABM == this) ABM = nullptr;
+    ReleaseSharedInstance(ABM, this);
 }
 
 void AdBannerManager::CheckPuzzlesNumber() {

@@ -13,12 +13,8 @@ constexpr int kShownCoins = 5;
 }
 
 void PlayEffects::Start() {
-    if (auto* button = GetComponent<Button>()) {
-        Handle<PlayEffects> self(this);
-        button->onClick.AddListener([self] {
-            if (self) self->PlayCoinEffects();
-        });
-    }
+    if (auto* button = GetComponent<Button>())
+        lifetime().Connect(button->onClick, [this] { PlayCoinEffects(); });
 }
 
 void PlayEffects::PlayCoinEffects() {

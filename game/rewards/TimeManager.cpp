@@ -7,6 +7,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
+#include "engine/core/SharedInstance.h"
 #include "engine/core/Time.h"
 #include "engine/net/Http.h"
 #include "engine/net/Reachability.h"
@@ -175,12 +176,7 @@ TimeManager::TimeManager() = default;
 TimeManager::~TimeManager() = default;
 
 void TimeManager::Awake() {
-    if (!sharedInstance) {
-        sharedInstance = this;
-        DontDestroyOnLoad(gameObject());
-    } else if (sharedInstance != this) {
-        Destroy(gameObject());
-    }
+    ClaimSharedInstance(sharedInstance, this);
 }
 
 void TimeManager::Start() {
@@ -188,7 +184,7 @@ void TimeManager::Start() {
 }
 
 void TimeManager::OnDestroy() {
-    if (sharedInstance == this) sharedInstance = nullptr;
+    ReleaseSharedInstance(sharedInstance, this);
     http_.reset();
 }
 
@@ -213,12 +209,11 @@ void TimeManager::SendRequest(std::shared_ptr<TimeAnswer> answer) {
     request.url = SourceAddress();
     request.timeoutSeconds = kRequestTimeoutSeconds;
     ++inFlight_;
-    Handle<TimeManager> self(this);
-    http_->Send(request, [self, answer](const HttpResponse& r) {
+    http_->Send(request, lifetime().Guard([this, answer](const HttpResponse& r) {
         answer->response = r;
         answer->done = true;
-        if (self) --self->inFlight_;
-    });
+        --inFlight_;
+    }));
 }
 
 void TimeManager::ApplyAnswer(const HttpResponse& r) {

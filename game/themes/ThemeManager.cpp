@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "engine/core/SharedInstance.h"
 #include "game/profile/GameDataControl.h"
 #include "game/themes/ThemeCatalogue.h"
 
@@ -12,17 +13,12 @@ using namespace engine;
 ThemeManager* ThemeManager::TM = nullptr;
 
 void ThemeManager::Awake() {
-    if (!TM) {
-        TM = this;
-        DontDestroyOnLoad(gameObject());
-        GameDataControl::themesReplaced = [] {
-            if (ThemeManager* tm = ThemeManager::TM) tm->GetActiveThemeFromGameData();
-        };
-        // Whichever scene brings the first copy, the run's catalogue is never an empty one.
-        if (themeKeys.empty()) FillThemeCatalogue(*this);
-    } else if (TM != this) {
-        Destroy(gameObject());
-    }
+    if (!ClaimSharedInstance(TM, this)) return;
+    GameDataControl::themesReplaced = [] {
+        if (ThemeManager* tm = ThemeManager::TM) tm->GetActiveThemeFromGameData();
+    };
+    // Whichever scene brings the first copy, the run's catalogue is never an empty one.
+    if (themeKeys.empty()) FillThemeCatalogue(*this);
 }
 
 // The player data is loaded by the time the shared instance starts.
@@ -31,7 +27,7 @@ void ThemeManager::Start() {
 }
 
 void ThemeManager::OnDestroy() {
-    if (TM == this) TM = nullptr;
+    ReleaseSharedInstance(TM, this);
 }
 
 void ThemeManager::GetActiveThemeFromGameData() {

@@ -62,14 +62,12 @@ std::string Join(const std::vector<std::string>& words, size_t from) {
 
 ScriptDriver::ScriptDriver(Engine& engine, std::ostream& out, std::ostream& err, double frameTime)
     : engine_(engine), out_(out), err_(err), frameTime_(frameTime) {
-    listenerId_ = Debug::AddListener([this](const LogEntry& e) {
+    log_ = Debug::Connect([this](const LogEntry& e) {
         out_ << "log: " << e.text << "\n";
         logSinceMark_.push_back(e.text);
     });
     AddBuiltInCommands();
 }
-
-ScriptDriver::~ScriptDriver() { Debug::RemoveListener(listenerId_); }
 
 void ScriptDriver::AddCommand(const std::string& name, const std::string& usage, Handler h) {
     commands_[name] = {usage, std::move(h)};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -20,7 +21,6 @@ enum class DriverResult { Ok = 0, ExpectationFailed = 1, BadCommand = 2 };
 class ScriptDriver {
 public:
     ScriptDriver(Engine& engine, std::ostream& out, std::ostream& err, double frameTime = 1.0 / 60);
-    ~ScriptDriver();
 
     // A command handler gets the words after the command name. It returns Ok, or
     // ExpectationFailed / BadCommand with `message` set.
@@ -53,10 +53,10 @@ private:
     };
     std::map<std::string, Command> commands_;
     std::map<std::string, std::function<std::string()>> dumps_;
-    int listenerId_ = -1;
     size_t logMark_ = 0;
     std::vector<std::string> logSinceMark_;
     Vector2 lastTouch_;
+    Connection log_;  // last, so the log stops reaching this driver before its fields go
 };
 
 // Splits a line into words; a word may be "double quoted" to hold spaces.

@@ -32,7 +32,8 @@ GameApp::GameApp(Engine& engine, GameOptions options) : engine_(engine), options
     help_interface::InstallOutsideServices();
     prefs_ = std::make_unique<PrefsStore>(paths.PrefsFile());
     PlayerPrefs::Use(prefs_.get());
-    engine_.endOfFrameHooks.push_back([store = prefs_.get()] { store->SaveIfChanged(); });
+    engine_.endOfFrameHooks.push_back(
+        lifetime_.Guard([store = prefs_.get()] { store->SaveIfChanged(); }));
     Random::InitState(options_.seed ? *options_.seed
                                     : static_cast<int>(std::chrono::steady_clock::now()
                                                            .time_since_epoch()

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Connection.h"
 #include "game/common/GameOptions.h"
 
 namespace engine {
@@ -34,4 +35,7 @@ private:
     engine::Engine& engine_;
     GameOptions options_;
     std::unique_ptr<engine::PrefsStore> prefs_;
+    // Ends the engine hooks this app adds, so a frame the engine runs after the app is gone
+    // touches none of it.
+    engine::Lifetime lifetime_;
 };

@@ -70,3 +70,23 @@ TEST_F(ShellDriver, SoundsArePrintedAsTheyPlayAndLanguagesChosenByName) {
 }
 
 }  // namespace
+
+// The app's end-of-frame preferences save ends with the app: an engine that runs on after it
+// (a program that tears the game down before its engine) reaches none of the freed store.
+TEST_F(ShellDriver, FramesAfterTheAppIsGoneTouchNothingOfIt) {
+    Run("scene Start");
+    Run("step 0.2");
+    driver.reset();
+    app.reset();
+    // Under the address sanitizer a hook left behind is a use after free; without it, the
+    // preferences the app saved as it ended stay as they were.
+    std::vector<fs::path> prefsFiles;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        if (entry.is_regular_file()) prefsFiles.push_back(entry.path());
+    std::vector<fs::file_time_type> before;
+    for (const auto& p : prefsFiles) before.push_back(fs::last_write_time(p));
+    engine->RunFrame(1.0 / 60);
+    engine->RunFrame(1.0 / 60);
+    for (size_t i = 0; i < prefsFiles.size(); ++i)
+        EXPECT_EQ(fs::last_write_time(prefsFiles[i]), before[i]) << prefsFiles[i];
+}

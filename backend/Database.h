@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,6 +72,22 @@ public:
     // throws. A transient conflict runs work again (a few times), so work must change nothing
     // but the database and its own locals until it returns. Thread-safe.
     virtual void Transact(TxMode mode, const std::function<void(SqlTransaction&)>& work) = 0;
+
+    // A write whose caller does not wait for it: work runs as Transact(kWrite) would run it,
+    // then done is called once with nothing (committed, durably where the engine promises that)
+    // or with what it threw. done may run on another thread, after this returns; it must not
+    // wait for another write. An engine that commits on the caller's thread calls done before
+    // returning (this default). Throws only when the write cannot be queued at all.
+    using WriteDone = std::function<void(std::exception_ptr)>;
+    virtual void TransactAsync(std::function<void(SqlTransaction&)> work, WriteDone done) {
+        std::exception_ptr error;
+        try {
+            Transact(TxMode::kWrite, work);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done(error);
+    }
 
     // Where the data lives, for the log; never includes a password.
     virtual std::string Describe() const = 0;

@@ -9,6 +9,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
+#include <condition_variable>
 #include <iomanip>
 #include <mutex>
 #include <optional>
@@ -115,6 +116,11 @@ struct HttpServer::Impl {
     bool stopping = false;               // under connectionsMutex
     std::atomic<bool> loopEnded{false};  // set under answersMutex
     std::mutex answersMutex;
+    // Requests handed to the service and not yet answered, under answersMutex: an answer may
+    // come from a thread of the service's own (a commit, a password check), which must be done
+    // with this server before it goes.
+    std::int64_t answersPending = 0;
+    std::condition_variable allAnswered;
 
     std::optional<asio::ssl::context> tls;  // before the loop: its streams use it to the end
     asio::io_context io;
@@ -419,6 +425,10 @@ private:
         }
 
         ++server_.requestsWaiting;
+        {
+            std::lock_guard lock(server_.answersMutex);
+            ++server_.answersPending;
+        }
         auto self = this->shared_from_this();
         asio::post(server_.workers, [self, request = std::move(request)]() mutable {
             HttpServer::Impl& server = self->server_;
@@ -427,8 +437,10 @@ private:
             server.service.HandleAsync(std::move(request), [self](Response response) {
                 // An answer that comes after the loop has ended (a password check that outlived
                 // the stop's drain) goes nowhere: the loop it would be posted to is gone.
-                std::lock_guard lock(self->server_.answersMutex);
-                if (self->server_.loopEnded) return;
+                HttpServer::Impl& server = self->server_;
+                std::lock_guard lock(server.answersMutex);
+                if (--server.answersPending == 0) server.allAnswered.notify_all();
+                if (server.loopEnded) return;
                 asio::post(self->Lowest().get_executor(),
                            [self, response = std::move(response)]() mutable {
                                self->Write(std::move(response));
@@ -675,6 +687,8 @@ void HttpServer::Run() {
         impl.loopEnded = true;
     }
     impl.workers.join();
+    std::unique_lock lock(impl.answersMutex);
+    impl.allAnswered.wait(lock, [&impl] { return impl.answersPending == 0; });
 }
 
 void HttpServer::Stop() {

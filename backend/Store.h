@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -78,6 +80,11 @@ public:
     DeviceLogin LoginWithDevice(const std::string& deviceId, const NewSession& session,
                                 const ThrottleRule* pace = nullptr,
                                 const std::string& address = "");
+    // The same without waiting: done gets the login, or what failed, once it has committed
+    // (perhaps on the database's writer thread). The rule must outlive the call.
+    void LoginWithDeviceAsync(const std::string& deviceId, const NewSession& session,
+                              const ThrottleRule* pace, const std::string& address,
+                              std::function<void(DeviceLogin, std::exception_ptr)> done);
     void AddSession(const std::string& playerId, const NewSession& session);
     // The player of a live session; expired and unknown tokens give nothing.
     std::optional<std::string> FindSessionPlayer(const std::string& tokenHash);
@@ -103,6 +110,13 @@ public:
         const std::string& playerId, const std::string& key, const std::string& value,
         const std::vector<std::pair<std::string, std::int64_t>>& statistics,
         const std::string& eventName, const std::string& eventBody);
+    // The same without waiting, like LoginWithDeviceAsync; throws std::invalid_argument at
+    // once for a statistic named twice.
+    void SaveUserDataAndStatisticsAsync(
+        const std::string& playerId, const std::string& key, const std::string& value,
+        const std::vector<std::pair<std::string, std::int64_t>>& statistics,
+        const std::string& eventName, const std::string& eventBody,
+        std::function<void(std::map<std::string, std::int64_t>, std::exception_ptr)> done);
     std::vector<UserDataEntry> ReadUserData(const std::string& playerId);
     std::vector<Statistic> ReadStatistics(const std::string& playerId);
     // (version, value) pairs, oldest first.
@@ -140,6 +154,9 @@ public:
     void Sweep(std::int64_t throttleWindowMs);
 
 private:
+    struct DeviceLoginJob;
+    void SubmitDeviceLogin(std::shared_ptr<DeviceLoginJob> job);
+
     std::unique_ptr<Database> database_;
     const Clock& clock_;
     HistoryLimits history_;

@@ -286,7 +286,24 @@ public:
 
     Connection(HttpServer::Impl& server, Stream stream, asio::ip::address peer)
         : server_(server), stream_(std::move(stream)), peer_(std::move(peer)) {}
-    ~Connection() override { server_.Unregister(this); }
+    ~Connection() override {
+        if (!refusing_) server_.Unregister(this);
+    }
+
+    // Over TLS a connection over the cap cannot be answered before its handshake: it gets one,
+    // under a short deadline, then the same 503 as a plain one, and is closed. It is not
+    // registered, so it does not count towards the cap.
+    void StartRefusal() {
+        if constexpr (kTls) {
+            refusing_ = true;
+            beast::get_lowest_layer(stream_).expires_after(kLingerTime);
+            stream_.async_handshake(asio::ssl::stream_base::server,
+                                    [self = this->shared_from_this()](beast::error_code ec) {
+                                        if (ec) return self->Close();
+                                        self->WriteBusy();
+                                    });
+        }
+    }
 
     void Start() {
         if constexpr (kTls) {
@@ -374,6 +391,19 @@ private:
             return WriteError({431, codes::kInvalidRequest, "The request's header is too large."});
         }
         WriteError({400, codes::kInvalidRequest, "The HTTP request could not be read."});
+    }
+
+    void WriteBusy() {
+        const ApiError busy{503, codes::kServiceBusy,
+                            "The service has as many connections as it serves; try again shortly."};
+        Response response;
+        response.status = busy.status;
+        response.headers = {{"Content-Type", "application/json; charset=utf-8"},
+                            {"Retry-After", "1"}};
+        response.body = ErrorBody(busy);
+        requestId_ = server_.NewRequestId();
+        closeAfter_ = true;
+        Write(std::move(response));
     }
 
     void WriteError(const ApiError& error) {
@@ -479,10 +509,10 @@ private:
     void OnWritten(beast::error_code ec) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - arrived_).count();
-        if (server_.options.metrics != nullptr) {
+        if (server_.options.metrics != nullptr && !refusing_) {
             server_.options.metrics->CountRequest(RouteOf(path_), status_, seconds);
         }
-        if (server_.options.accessLog) {
+        if (server_.options.accessLog && !refusing_) {
             std::ostringstream line;
             line << requestId_ << " " << (client_.empty() ? peer_.to_string() : client_) << " \""
                  << LoggablePath(method_) << " " << LoggablePath(path_) << "\" " << status_ << " "
@@ -539,6 +569,7 @@ private:
     std::array<char, 4096> drain_{};
 
     bool waitingForRequest_ = false;
+    bool refusing_ = false;  // over the cap: answered 503 and closed, never registered
     bool stopping_ = false;
     bool closeAfter_ = false;
     bool keepAlive_ = true;
@@ -567,7 +598,11 @@ void HttpServer::Impl::OnAccept(boost::system::error_code ec, tcp::socket socket
         const auto endpoint = socket.remote_endpoint(ignored);
         if (OpenConnections() >= options.maxConnections) {
             if (tls) {
-                ++refused;  // a TLS client cannot be answered before its handshake: closed
+                ++refused;
+                std::make_shared<Connection<beast::ssl_stream<beast::tcp_stream>>>(
+                    *this, beast::ssl_stream<beast::tcp_stream>(std::move(socket), *tls),
+                    endpoint.address())
+                    ->StartRefusal();
             } else {
                 Refuse(std::move(socket));
             }

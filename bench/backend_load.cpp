@@ -299,6 +299,13 @@ int main(int argc, char** argv) {
                 });
     const auto positional = flags.Parse(argc, argv);
     if (!positional.empty()) flags.Fail("unexpected argument '" + positional[0] + "'");
+    std::error_code madeDir;
+    std::filesystem::create_directories(workDir, madeDir);
+    if (madeDir) {
+        std::fprintf(stderr, "backend_load: cannot make the folder %s: %s\n", workDir.c_str(),
+                     madeDir.message().c_str());
+        return 2;
+    }
 
     std::vector<Result> results;
     for (int connections : {8, 64}) {

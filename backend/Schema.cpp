@@ -56,6 +56,8 @@ constexpr std::array<StatementDef, static_cast<std::size_t>(Sql::kCount)> kState
     {Sql::kInsertCredentials, "insert_credentials",
      "INSERT INTO credentials (player_id, username, username_key, email, password_hash, "
      "created_at) VALUES ($1, $2, $3, $4, $5, $6)"},
+    {Sql::kUpdatePasswordHash, "update_password_hash",
+     "UPDATE credentials SET password_hash = $2 WHERE player_id = $1"},
     {Sql::kUpsertUserData, "upsert_user_data",
      "INSERT INTO user_data (player_id, data_key, value, updated_at) VALUES ($1, $2, $3, $4) "
      "ON CONFLICT (player_id, data_key) DO UPDATE SET value = excluded.value, "

@@ -27,6 +27,7 @@ enum class Sql {
     kFindCredentialsOfPlayer,
     kFindUsername,
     kInsertCredentials,
+    kUpdatePasswordHash,
     kUpsertUserData,
     kReadUserData,
     kUpsertStatistics,

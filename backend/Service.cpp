@@ -338,9 +338,14 @@ void Service::LoginWithEmail(const Request& request, const Answer& answer) {
                        throw ApiError{401, codes::kInvalidCredentials,
                                       "The e-mail address or the password is wrong."};
                    }
-                   store_.RecordLoginSuccess({config_.accountLimit.scope, emailKey});
+                   // Still on a hashing thread: a hash at the current cost is made here.
+                   std::optional<std::string> rehashed;
+                   if (hasher_.NeedsRehash(account->passwordHash)) {
+                       rehashed = hasher_.Hash(password);
+                   }
                    const IssuedSession session = IssueSession();
-                   store_.AddSession(account->playerId, session.stored);
+                   store_.FinishEmailLogin({config_.accountLimit.scope, emailKey},
+                                           account->playerId, session.stored, rehashed);
                    answer(JsonResponse(200, {{wire::kPlayerId, account->playerId},
                                              {wire::kSessionToken, session.token},
                                              {wire::kExpiresAt, session.stored.expiresAtMs},

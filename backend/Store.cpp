@@ -124,14 +124,6 @@ void Store::SubmitDeviceLogin(std::shared_ptr<DeviceLoginJob> job) {
     database_->TransactAsync(std::move(work), std::move(finished));
 }
 
-void Store::AddSession(const std::string& playerId, const NewSession& session) {
-    const std::int64_t now = clock_.NowMs();
-    database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
-        tx.Run(Sql::kDeleteExpiredSessionsOfPlayer, {playerId, now});
-        tx.Run(Sql::kInsertSession, {session.tokenHash, playerId, now, session.expiresAtMs});
-    });
-}
-
 std::optional<std::string> Store::FindSessionPlayer(const std::string& tokenHash) {
     std::optional<std::string> playerId;
     const std::int64_t now = clock_.NowMs();
@@ -417,9 +409,15 @@ std::int64_t Store::RecordLoginFailure(
     return lockedUntil;
 }
 
-void Store::RecordLoginSuccess(const std::pair<std::string, std::string>& clearedAccount) {
+void Store::FinishEmailLogin(const std::pair<std::string, std::string>& clearedAccount,
+                             const std::string& playerId, const NewSession& session,
+                             const std::optional<std::string>& newPasswordHash) {
+    const std::int64_t now = clock_.NowMs();
     database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
         tx.Run(Sql::kDeleteThrottle, {clearedAccount.first, clearedAccount.second});
+        if (newPasswordHash) tx.Run(Sql::kUpdatePasswordHash, {playerId, *newPasswordHash});
+        tx.Run(Sql::kDeleteExpiredSessionsOfPlayer, {playerId, now});
+        tx.Run(Sql::kInsertSession, {session.tokenHash, playerId, now, session.expiresAtMs});
     });
 }
 

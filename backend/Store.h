@@ -85,7 +85,6 @@ public:
     void LoginWithDeviceAsync(const std::string& deviceId, const NewSession& session,
                               const ThrottleRule* pace, const std::string& address,
                               std::function<void(DeviceLogin, std::exception_ptr)> done);
-    void AddSession(const std::string& playerId, const NewSession& session);
     // The player of a live session; expired and unknown tokens give nothing.
     std::optional<std::string> FindSessionPlayer(const std::string& tokenHash);
 
@@ -131,8 +130,12 @@ public:
     // limit within the window. Returns the end of the lock it started, or 0.
     std::int64_t RecordLoginFailure(
         const std::vector<std::pair<ThrottleRule, std::string>>& subjects);
-    // A login that passed: the account starts afresh.
-    void RecordLoginSuccess(const std::pair<std::string, std::string>& clearedAccount);
+    // An e-mail login that passed, in one transaction: the account's failures are forgotten,
+    // the session is stored and, when given, the password hash is replaced by one at the
+    // current cost.
+    void FinishEmailLogin(const std::pair<std::string, std::string>& clearedAccount,
+                          const std::string& playerId, const NewSession& session,
+                          const std::optional<std::string>& newPasswordHash);
 
     // How much history an upload keeps: the latest `statisticVersions` versions of each
     // statistic and the latest `events` events of the player; 0 keeps everything.

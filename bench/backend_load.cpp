@@ -354,6 +354,17 @@ int main(int argc, char** argv) {
                       r.errors == 0;
         }
     }
+    // Where the time goes: each kind of request on its own.
+    std::printf("%-20s %5s", "p50 / p99 ms", "conns");
+    for (const char* name : kNames) std::printf(" %17s", name);
+    std::printf("\n");
+    for (const Result& r : results) {
+        std::printf("%-20s %5d", r.storage.c_str(), r.connections);
+        for (const auto& l : r.latencies) {
+            std::printf("      %5.2f / %5.2f", Percentile(l, 50), Percentile(l, 99));
+        }
+        std::printf("\n");
+    }
     std::printf("goal on SQLite: >= %.0f requests per service core and p99 < %.0f ms: %s\n",
                 kGoalPerCore, kGoalP99Ms, goalMet ? "met" : "NOT met");
     std::printf(

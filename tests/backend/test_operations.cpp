@@ -163,24 +163,31 @@ TEST_P(OperationsTest, OpeningADatabaseAdvancesItsSchemaVersion) {
         ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
         sqlite3_close(db);
     };
-    // A database as the first version left it.
-    exec("DROP INDEX events_by_player_newest; UPDATE schema_info SET value = '1'");
+    // A database as the first version left it: events indexed by name, not newest first.
+    exec(
+        "CREATE INDEX events_by_player ON events (player_id, name); "
+        "DROP INDEX events_by_player_newest; UPDATE schema_info SET value = '1'");
     {
         auto service = NewService();
         EXPECT_EQ(service->GetStore().SchemaVersion(), kSchemaVersion);
     }
-    bool indexBack = false;
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    sqlite3_exec(
-        db, "SELECT 1 FROM sqlite_master WHERE name = 'events_by_player_newest'",
-        [](void* found, int, char**, char**) {
-            *static_cast<bool*>(found) = true;
-            return 0;
-        },
-        &indexBack, nullptr);
-    sqlite3_close(db);
-    EXPECT_TRUE(indexBack);
+    const auto hasIndex = [&](const std::string& name) {
+        bool found = false;
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const std::string sql = "SELECT 1 FROM sqlite_master WHERE name = '" + name + "'";
+        sqlite3_exec(
+            db, sql.c_str(),
+            [](void* seen, int, char**, char**) {
+                *static_cast<bool*>(seen) = true;
+                return 0;
+            },
+            &found, nullptr);
+        sqlite3_close(db);
+        return found;
+    };
+    EXPECT_TRUE(hasIndex("events_by_player_newest"));
+    EXPECT_FALSE(hasIndex("events_by_player"));
 
     // A database from a newer service is refused with its version named, not damaged.
     exec("UPDATE schema_info SET value = '99'");

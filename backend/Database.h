@@ -101,6 +101,9 @@ struct DatabaseOptions {
     int poolSize = 8;              // connections kept open (readers, for SQLite)
     bool sqliteFullSync = true;    // fsync every commit, so power loss keeps acknowledged writes
     std::string postgresSchema{};  // create and use this schema; empty means the default one
+    // SQLite: once the WAL holds more frames (pages) than this, the checkpointer makes it start
+    // again from the top (about 32 MiB).
+    int sqliteWalRestartFrames = 8192;
 };
 
 // "sqlite:FILE" or a PostgreSQL connection URL ("postgresql://..." or "postgres://...").

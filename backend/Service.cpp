@@ -411,8 +411,7 @@ nlohmann::json Service::ReadStatistics(const std::string& playerId) {
     return {{wire::kPlayerId, playerId}, {wire::kStatistics, std::move(statistics)}};
 }
 
-void Service::CallFunction(const std::string& name, const Request& request,
-                           const Answer& answer) {
+void Service::CallFunction(const std::string& name, const Request& request, const Answer& answer) {
     const std::string playerId = Authenticate(request);
     if (name != kUploadFunction) {
         throw ApiError{404, codes::kUnknownFunction, "There is no server function of this name."};
@@ -422,8 +421,8 @@ void Service::CallFunction(const std::string& name, const Request& request,
 }
 
 void Service::UpdatePlayerGameDataAndStats(const std::string& playerId,
-                                           const nlohmann::json& arguments,
-                                           const Request& request, const Answer& answer) {
+                                           const nlohmann::json& arguments, const Request& request,
+                                           const Answer& answer) {
     RequestFields fields(arguments);
     const std::string gameData = fields.Text(kGameDataKey, kGameDataKey, CheckGameDataFormat);
     std::vector<std::pair<std::string, std::int64_t>> statistics;

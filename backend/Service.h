@@ -98,9 +98,8 @@ private:
     nlohmann::json ReadUserData(const std::string& playerId);
     nlohmann::json ReadStatistics(const std::string& playerId);
     void CallFunction(const std::string& name, const Request& request, const Answer& answer);
-    void UpdatePlayerGameDataAndStats(const std::string& playerId,
-                                      const nlohmann::json& arguments, const Request& request,
-                                      const Answer& answer);
+    void UpdatePlayerGameDataAndStats(const std::string& playerId, const nlohmann::json& arguments,
+                                      const Request& request, const Answer& answer);
 
     struct IssuedSession {
         std::string token;  // given to the client once, never stored

@@ -18,14 +18,8 @@ constexpr int kMaxAttempts = 5;
 // Writes in one commit at most; a bigger group would keep its first callers waiting longer.
 constexpr std::size_t kMaxGroup = 256;
 constexpr auto kCheckpointInterval = std::chrono::milliseconds(50);
-// Passive checkpoints never catch up with a writer that commits without pause while readers
-// keep reading, so the WAL would grow without end (and every commit that makes the file longer
-// costs its fsync a journal commit for the new size). Past this many frames (about 32 MiB) the
-// checkpointer waits, briefly, for the readers to leave the WAL, so that the next commit starts
-// it again from the top and overwrites the blocks it has.
-constexpr int kRestartWalFrames = 8192;
 // The WAL file is cut back to this when it starts again, so it stays longer than the restart
-// bound and commits overwrite it in place.
+// bound (DatabaseOptions::sqliteWalRestartFrames) and commits overwrite it in place.
 constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit = 67108864";
 
 // Waits for a lock in steps of a fifth of a millisecond: the holder is a commit or a reader,
@@ -155,6 +149,7 @@ struct SqliteDatabase::WriteJob {
 SqliteDatabase::SqliteDatabase(std::string file, const DatabaseOptions& options)
     : file_(std::move(file)),
       fullSync_(options.sqliteFullSync),
+      walRestartFrames_(options.sqliteWalRestartFrames),
       readers_(static_cast<std::size_t>(options.poolSize), [this] { return Open(); }) {
     writer_ = Open();
     // The writer is the only connection whose cache outlives a commit (a reader's is dropped
@@ -322,13 +317,18 @@ void SqliteDatabase::CheckpointLoop() {
         lock.unlock();
         // PASSIVE copies what no reader still needs and never waits for a writer.
         int walFrames = 0, copied = 0;
-        sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_PASSIVE,
-                                  &walFrames, &copied);
-        if (walFrames > kRestartWalFrames) {
+        sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames,
+                                  &copied);
+        // Passive checkpoints never catch up with a writer that commits without pause while
+        // readers keep reading, so the WAL would grow without end (and every commit that makes
+        // the file longer costs its fsync a journal commit for the new size). Past the bound
+        // the checkpointer waits, briefly, for the readers to leave the WAL, so that the next
+        // commit starts it again from the top and overwrites the blocks it has.
+        if (walFrames > walRestartFrames_) {
             // Most of the WAL is copied already, so the writer waits only for the last few
             // frames and for the readers still inside the WAL; busy, it tries again next time.
-            sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_RESTART,
-                                      nullptr, nullptr);
+            sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr,
+                                      nullptr);
         }
         lock.lock();
     }

@@ -40,6 +40,7 @@ private:
 
     std::string file_;
     bool fullSync_;
+    int walRestartFrames_;
     ConnectionPool<Connection> readers_;
 
     // Group commit: callers queue their writes, and one thread runs everything queued in one

@@ -315,12 +315,10 @@ void Store::SaveUserDataAndStatisticsAsync(
             tx.Run(Sql::kPruneEvents, {playerId, std::int64_t{limits.events}});
         }
     };
-    database_->TransactAsync(std::move(work),
-                             [upload, done = std::move(done)](std::exception_ptr error) {
-                                 done(error ? std::map<std::string, std::int64_t>{}
-                                            : std::move(upload->versions),
-                                      error);
-                             });
+    database_->TransactAsync(std::move(work), [upload,
+                                               done = std::move(done)](std::exception_ptr error) {
+        done(error ? std::map<std::string, std::int64_t>{} : std::move(upload->versions), error);
+    });
 }
 
 std::vector<UserDataEntry> Store::ReadUserData(const std::string& playerId) {

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <filesystem>
 #include <future>
 #include <thread>
 
@@ -148,6 +149,35 @@ TEST_P(OperationsTest, UploadsKeepABoundedHistory) {
                                   nullptr, player.token);
     EXPECT_EQ(statistics.body["statistics"]["Coins_Earned"]["value"], 70);
     EXPECT_EQ(statistics.body["statistics"]["Coins_Earned"]["version"], 7);
+}
+
+TEST_P(OperationsTest, TheWalStaysBoundedWhileWritesAndReadsNeverPause) {
+    if (IsPostgres()) return;  // SQLite's own journal
+    DatabaseOptions options = Options();
+    options.sqliteFullSync = false;       // the same WAL, written faster
+    options.sqliteWalRestartFrames = 64;  // 256 KiB
+    Store store(OpenDatabase(Url(), options), clock_);
+    const std::string playerId = store.LoginWithDevice("phone", {"token-digest", 1}).playerId;
+
+    // Readers that never stop keep a passive checkpoint from ever reaching the WAL's end.
+    std::atomic<bool> writing{true};
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 3; ++i) {
+        readers.emplace_back([&] {
+            while (writing) (void)store.ReadUserData(playerId);
+        });
+    }
+    // About 6 frames a commit: some 24 MiB of WAL if it never started again.
+    for (int upload = 0; upload < 1000; ++upload) {
+        store.SaveUserDataAndStatistics(playerId, "TG_GameData", testing::GameData(upload, upload),
+                                        {{"Coins_Earned", upload}}, "UpdatePlayerGameDataAndStats",
+                                        "{}");
+    }
+    writing = false;
+    for (std::thread& reader : readers) reader.join();
+    const auto walBytes = std::filesystem::file_size(Url().substr(7) + "-wal");
+    EXPECT_LT(walBytes, 4u << 20) << "the WAL kept growing: " << walBytes << " bytes";
+    EXPECT_EQ(store.ReadUserData(playerId).at(0).value, testing::GameData(999, 999));
 }
 
 TEST_P(OperationsTest, OpeningADatabaseAdvancesItsSchemaVersion) {

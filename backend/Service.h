@@ -64,8 +64,8 @@ public:
     using Answer = std::function<void(Response)>;
 
     // Thread-safe; never throws: every failure becomes an error report. Calls answer exactly
-    // once: on the calling thread, on a password-hashing thread for calls that hash, or on the
-    // database's writer thread for writes it commits in groups, so a caller never waits for a
+    // once: on the calling thread, on a password-hashing thread for calls that hash, or on a
+    // thread of the database's for writes it commits in groups, so a caller never waits for a
     // hash or a commit. answer must not wait for another write.
     void HandleAsync(Request request, Answer answer);
     // The same, waiting for the answer.

@@ -142,7 +142,7 @@ private:
 
 struct SqliteDatabase::WriteJob {
     std::function<void(SqlTransaction&)> work;
-    WriteDone done;  // called once the group's commit is over, on the writer thread
+    WriteDone done;  // called once the group's commit is over, on the answering thread
     std::exception_ptr error{};
 };
 
@@ -157,6 +157,7 @@ SqliteDatabase::SqliteDatabase(std::string file, const DatabaseOptions& options)
     // of reading them back from the file in every transaction.
     writer_->Exec("PRAGMA cache_size = -65536");
     CreateOrMigrateSchema();
+    answerer_ = std::thread([this] { AnswerLoop(); });
     writerThread_ = std::thread([this] { WriterLoop(); });
     checkpointer_ = std::thread([this] { CheckpointLoop(); });
 }
@@ -168,6 +169,12 @@ SqliteDatabase::~SqliteDatabase() {
     }
     queued_.notify_all();
     writerThread_.join();
+    {
+        std::lock_guard lock(answerMutex_);
+        answerStopping_ = true;
+    }
+    answerWake_.notify_all();
+    answerer_.join();
     {
         std::lock_guard lock(checkpointMutex_);
         stopping_ = true;
@@ -223,16 +230,14 @@ void SqliteDatabase::WriterLoop() {
         lastGroup_ = group.size();
         lock.unlock();
         CommitGroup(group);
-        // The callers are told here, on this thread: none of them waits on a thread of its own
-        // for the commit, so a group costs one wake-up of this thread, not one per caller.
-        for (const auto& job : group) {
-            try {
-                job->done(job->error);
-            } catch (...) {
-                // A caller's own failure to take its answer is not the commit's business.
-            }
+        {
+            // None of the callers waits on a thread of its own for the commit: a group costs
+            // one hand-off to the answering thread, not a wake-up per caller.
+            std::lock_guard answerLock(answerMutex_);
+            for (auto& job : group) answerQueue_.push_back(std::move(job));
         }
-        group.clear();  // the jobs' work and callbacks release what they hold outside the lock
+        answerWake_.notify_one();
+        group.clear();
         lock.lock();
     }
 }
@@ -299,6 +304,26 @@ void SqliteDatabase::CommitGroup(std::vector<std::unique_ptr<WriteJob>>& group) 
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt));
         }
+    }
+}
+
+void SqliteDatabase::AnswerLoop() {
+    std::vector<std::unique_ptr<WriteJob>> batch;
+    std::unique_lock lock(answerMutex_);
+    for (;;) {
+        answerWake_.wait(lock, [&] { return answerStopping_ || !answerQueue_.empty(); });
+        if (answerQueue_.empty()) return;  // stopping, and every write is answered
+        batch.swap(answerQueue_);
+        lock.unlock();
+        for (const auto& job : batch) {
+            try {
+                job->done(job->error);
+            } catch (...) {
+                // A caller's own failure to take its answer is not the commit's business.
+            }
+        }
+        batch.clear();  // the jobs' work and callbacks release what they hold outside the lock
+        lock.lock();
     }
 }
 

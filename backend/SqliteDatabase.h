@@ -37,6 +37,7 @@ private:
     void WriterLoop();
     void CommitGroup(std::vector<std::unique_ptr<WriteJob>>& group);
     void CheckpointLoop();
+    void AnswerLoop();
 
     std::string file_;
     bool fullSync_;
@@ -54,6 +55,15 @@ private:
     bool writerStopping_ = false;
     std::size_t lastGroup_ = 0;  // writes in the latest commit; under queueMutex_
     std::thread writerThread_;
+
+    // Groups that have committed wait here for their callers to be told, on a thread of their
+    // own: the answers (JSON, a hand-off to the connection) then cost the writer nothing before
+    // it starts the next group.
+    std::mutex answerMutex_;
+    std::condition_variable answerWake_;
+    std::vector<std::unique_ptr<WriteJob>> answerQueue_;
+    bool answerStopping_ = false;
+    std::thread answerer_;
 
     // Copying the WAL back into the database happens here, off the writer's path: done by the
     // committing writer it would stall every write queued behind it for a few milliseconds.

@@ -81,7 +81,7 @@ public:
                                 const ThrottleRule* pace = nullptr,
                                 const std::string& address = "");
     // The same without waiting: done gets the login, or what failed, once it has committed
-    // (perhaps on the database's writer thread). The rule must outlive the call.
+    // (perhaps on a thread of the database's). The rule must outlive the call.
     void LoginWithDeviceAsync(const std::string& deviceId, const NewSession& session,
                               const ThrottleRule* pace, const std::string& address,
                               std::function<void(DeviceLogin, std::exception_ptr)> done);

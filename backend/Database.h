@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,6 +73,22 @@ public:
     // but the database and its own locals until it returns. Thread-safe.
     virtual void Transact(TxMode mode, const std::function<void(SqlTransaction&)>& work) = 0;
 
+    // A write whose caller does not wait for it: work runs as Transact(kWrite) would run it,
+    // then done is called once with nothing (committed, durably where the engine promises that)
+    // or with what it threw. done may run on another thread, after this returns; it must not
+    // wait for another write. An engine that commits on the caller's thread calls done before
+    // returning (this default). Throws only when the write cannot be queued at all.
+    using WriteDone = std::function<void(std::exception_ptr)>;
+    virtual void TransactAsync(std::function<void(SqlTransaction&)> work, WriteDone done) {
+        std::exception_ptr error;
+        try {
+            Transact(TxMode::kWrite, work);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done(error);
+    }
+
     // Where the data lives, for the log; never includes a password.
     virtual std::string Describe() const = 0;
 
@@ -84,6 +101,9 @@ struct DatabaseOptions {
     int poolSize = 8;              // connections kept open (readers, for SQLite)
     bool sqliteFullSync = true;    // fsync every commit, so power loss keeps acknowledged writes
     std::string postgresSchema{};  // create and use this schema; empty means the default one
+    // SQLite: once the WAL holds more frames (pages) than this, the checkpointer makes it start
+    // again from the top (about 32 MiB).
+    int sqliteWalRestartFrames = 8192;
 };
 
 // "sqlite:FILE" or a PostgreSQL connection URL ("postgresql://..." or "postgres://...").

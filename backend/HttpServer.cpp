@@ -9,6 +9,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
+#include <condition_variable>
 #include <iomanip>
 #include <mutex>
 #include <optional>
@@ -115,6 +116,11 @@ struct HttpServer::Impl {
     bool stopping = false;               // under connectionsMutex
     std::atomic<bool> loopEnded{false};  // set under answersMutex
     std::mutex answersMutex;
+    // Requests handed to the service and not yet answered, under answersMutex: an answer may
+    // come from a thread of the service's own (a commit, a password check), which must be done
+    // with this server before it goes.
+    std::int64_t answersPending = 0;
+    std::condition_variable allAnswered;
 
     std::optional<asio::ssl::context> tls;  // before the loop: its streams use it to the end
     asio::io_context io;
@@ -280,7 +286,24 @@ public:
 
     Connection(HttpServer::Impl& server, Stream stream, asio::ip::address peer)
         : server_(server), stream_(std::move(stream)), peer_(std::move(peer)) {}
-    ~Connection() override { server_.Unregister(this); }
+    ~Connection() override {
+        if (!refusing_) server_.Unregister(this);
+    }
+
+    // Over TLS a connection over the cap cannot be answered before its handshake: it gets one,
+    // under a short deadline, then the same 503 as a plain one, and is closed. It is not
+    // registered, so it does not count towards the cap.
+    void StartRefusal() {
+        if constexpr (kTls) {
+            refusing_ = true;
+            beast::get_lowest_layer(stream_).expires_after(kLingerTime);
+            stream_.async_handshake(asio::ssl::stream_base::server,
+                                    [self = this->shared_from_this()](beast::error_code ec) {
+                                        if (ec) return self->Close();
+                                        self->WriteBusy();
+                                    });
+        }
+    }
 
     void Start() {
         if constexpr (kTls) {
@@ -370,6 +393,19 @@ private:
         WriteError({400, codes::kInvalidRequest, "The HTTP request could not be read."});
     }
 
+    void WriteBusy() {
+        const ApiError busy{503, codes::kServiceBusy,
+                            "The service has as many connections as it serves; try again shortly."};
+        Response response;
+        response.status = busy.status;
+        response.headers = {{"Content-Type", "application/json; charset=utf-8"},
+                            {"Retry-After", "1"}};
+        response.body = ErrorBody(busy);
+        requestId_ = server_.NewRequestId();
+        closeAfter_ = true;
+        Write(std::move(response));
+    }
+
     void WriteError(const ApiError& error) {
         Response response;
         response.status = error.status;
@@ -419,6 +455,10 @@ private:
         }
 
         ++server_.requestsWaiting;
+        {
+            std::lock_guard lock(server_.answersMutex);
+            ++server_.answersPending;
+        }
         auto self = this->shared_from_this();
         asio::post(server_.workers, [self, request = std::move(request)]() mutable {
             HttpServer::Impl& server = self->server_;
@@ -427,8 +467,10 @@ private:
             server.service.HandleAsync(std::move(request), [self](Response response) {
                 // An answer that comes after the loop has ended (a password check that outlived
                 // the stop's drain) goes nowhere: the loop it would be posted to is gone.
-                std::lock_guard lock(self->server_.answersMutex);
-                if (self->server_.loopEnded) return;
+                HttpServer::Impl& server = self->server_;
+                std::lock_guard lock(server.answersMutex);
+                if (--server.answersPending == 0) server.allAnswered.notify_all();
+                if (server.loopEnded) return;
                 asio::post(self->Lowest().get_executor(),
                            [self, response = std::move(response)]() mutable {
                                self->Write(std::move(response));
@@ -467,10 +509,10 @@ private:
     void OnWritten(beast::error_code ec) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - arrived_).count();
-        if (server_.options.metrics != nullptr) {
+        if (server_.options.metrics != nullptr && !refusing_) {
             server_.options.metrics->CountRequest(RouteOf(path_), status_, seconds);
         }
-        if (server_.options.accessLog) {
+        if (server_.options.accessLog && !refusing_) {
             std::ostringstream line;
             line << requestId_ << " " << (client_.empty() ? peer_.to_string() : client_) << " \""
                  << LoggablePath(method_) << " " << LoggablePath(path_) << "\" " << status_ << " "
@@ -527,6 +569,7 @@ private:
     std::array<char, 4096> drain_{};
 
     bool waitingForRequest_ = false;
+    bool refusing_ = false;  // over the cap: answered 503 and closed, never registered
     bool stopping_ = false;
     bool closeAfter_ = false;
     bool keepAlive_ = true;
@@ -555,7 +598,11 @@ void HttpServer::Impl::OnAccept(boost::system::error_code ec, tcp::socket socket
         const auto endpoint = socket.remote_endpoint(ignored);
         if (OpenConnections() >= options.maxConnections) {
             if (tls) {
-                ++refused;  // a TLS client cannot be answered before its handshake: closed
+                ++refused;
+                std::make_shared<Connection<beast::ssl_stream<beast::tcp_stream>>>(
+                    *this, beast::ssl_stream<beast::tcp_stream>(std::move(socket), *tls),
+                    endpoint.address())
+                    ->StartRefusal();
             } else {
                 Refuse(std::move(socket));
             }
@@ -675,6 +722,8 @@ void HttpServer::Run() {
         impl.loopEnded = true;
     }
     impl.workers.join();
+    std::unique_lock lock(impl.answersMutex);
+    impl.allAnswered.wait(lock, [&impl] { return impl.answersPending == 0; });
 }
 
 void HttpServer::Stop() {

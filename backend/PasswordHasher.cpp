@@ -84,6 +84,10 @@ bool PasswordHasher::Verify(const std::string& hash, std::string_view password) 
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
+bool PasswordHasher::NeedsRehash(const std::string& hash) const {
+    return crypto_pwhash_str_needs_rehash(hash.c_str(), cost_.opsLimit, cost_.memLimit) != 0;
+}
+
 void PasswordHasher::VerifyDummy(std::string_view password) const {
     (void)Verify(dummyHash_, password);
 }

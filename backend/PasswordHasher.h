@@ -42,6 +42,9 @@ public:
     // A "$argon2id$..." string with its own salt and limits; throws when out of memory.
     std::string Hash(std::string_view password) const;
     bool Verify(const std::string& hash, std::string_view password) const;
+    // True for a stored hash made at another cost than this hasher's (such as the older
+    // 64 MiB one): a login that has just verified it replaces it with a hash at this cost.
+    bool NeedsRehash(const std::string& hash) const;
     // The same work as a real check against a hash of this cost, for an e-mail nobody has: the
     // answer's timing must not tell a stranger which addresses have accounts.
     void VerifyDummy(std::string_view password) const;

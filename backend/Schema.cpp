@@ -56,6 +56,8 @@ constexpr std::array<StatementDef, static_cast<std::size_t>(Sql::kCount)> kState
     {Sql::kInsertCredentials, "insert_credentials",
      "INSERT INTO credentials (player_id, username, username_key, email, password_hash, "
      "created_at) VALUES ($1, $2, $3, $4, $5, $6)"},
+    {Sql::kUpdatePasswordHash, "update_password_hash",
+     "UPDATE credentials SET password_hash = $2 WHERE player_id = $1"},
     {Sql::kUpsertUserData, "upsert_user_data",
      "INSERT INTO user_data (player_id, data_key, value, updated_at) VALUES ($1, $2, $3, $4) "
      "ON CONFLICT (player_id, data_key) DO UPDATE SET value = excluded.value, "
@@ -257,7 +259,6 @@ std::vector<std::string> SchemaStatements(Dialect dialect) {
             ", "
             "player_id TEXT NOT NULL REFERENCES players (player_id), name TEXT NOT NULL, "
             "body TEXT NOT NULL, created_at BIGINT NOT NULL)",
-        "CREATE INDEX IF NOT EXISTS events_by_player ON events (player_id, name)",
         // scope is "account" (subject: the e-mail) or "address" (subject: the peer address).
         "CREATE TABLE IF NOT EXISTS login_throttle (scope TEXT NOT NULL, "
         "subject TEXT NOT NULL, failures BIGINT NOT NULL, window_start BIGINT NOT NULL, "
@@ -278,8 +279,12 @@ std::vector<std::string> MigrationStatements(Dialect dialect, int storedVersion)
     const std::vector<std::vector<std::string>> migrations = {
         // 2: uploads prune a player's oldest events, newest first by id.
         {"CREATE INDEX IF NOT EXISTS events_by_player_newest ON events (player_id, event_id)"},
+        // 3: the index by (player, name) served only counts, which the player's newest-first
+        // index serves as well (a player keeps few events); every upload paid for it twice,
+        // adding its event and pruning the oldest.
+        {"DROP INDEX IF EXISTS events_by_player"},
     };
-    static_assert(kSchemaVersion == 2, "add the migration to the new version above");
+    static_assert(kSchemaVersion == 3, "add the migration to the new version above");
     std::vector<std::string> statements;
     for (int version = std::max(storedVersion, 1); version < kSchemaVersion; ++version) {
         for (const std::string& text : migrations.at(static_cast<std::size_t>(version - 1))) {

@@ -187,7 +187,7 @@ void Service::Route(const Request& request, const Answer& answer) {
     }
     if (is(wire::kLoginDevicePath)) {
         Expect(request, "POST");
-        return reply(LoginWithDevice(request));
+        return LoginWithDevice(request, answer);
     }
     if (is(wire::kLoginEmailPath)) {
         Expect(request, "POST");
@@ -213,7 +213,7 @@ void Service::Route(const Request& request, const Answer& answer) {
     }
     if (is(wire::kFunctionPath)) {
         Expect(request, "POST");
-        return reply(CallFunction(std::string(path[2]), request));
+        return CallFunction(std::string(path[2]), request, answer);
     }
     throw ApiError{404, codes::kNotFound, "There is nothing at this address; see the API list."};
 }
@@ -267,7 +267,14 @@ void Service::MaybeSweep() {
     }
 }
 
-nlohmann::json Service::LoginWithDevice(const Request& request) {
+Request Service::Origin(const Request& request) {
+    Request origin;
+    origin.method = request.method;
+    origin.path = request.path;
+    return origin;
+}
+
+void Service::LoginWithDevice(const Request& request, const Answer& answer) {
     const nlohmann::json body = ParseBodyObject(request.body);
     RequestFields fields(body);
     const std::string deviceId = fields.Text(wire::kDeviceId, "DeviceId", CheckDeviceId);
@@ -276,16 +283,24 @@ nlohmann::json Service::LoginWithDevice(const Request& request) {
     MaybeSweep();
     const IssuedSession session = IssueSession();
     const bool paced = config_.deviceLoginLimit.maxFailures > 0;
-    const DeviceLogin login = store_.LoginWithDevice(
-        deviceId, session.stored, paced ? &config_.deviceLoginLimit : nullptr, request.peer);
-    if (login.lockedUntil != 0) {
-        ThrowLocked(login.lockedUntil,
-                    "Too many device logins from this address; wait before trying again.");
-    }
-    return {{wire::kPlayerId, login.playerId},
-            {wire::kSessionToken, session.token},
-            {wire::kExpiresAt, session.stored.expiresAtMs},
-            {wire::kNewlyCreated, login.created}};
+    // Answered from the commit, wherever it runs: no thread waits for it.
+    store_.LoginWithDeviceAsync(
+        deviceId, session.stored, paced ? &config_.deviceLoginLimit : nullptr, request.peer,
+        [this, origin = Origin(request), answer, session](DeviceLogin login,
+                                                          std::exception_ptr error) {
+            Guarded(origin, answer, [&] {
+                if (error) std::rethrow_exception(error);
+                if (login.lockedUntil != 0) {
+                    ThrowLocked(login.lockedUntil,
+                                "Too many device logins from this address; wait before trying "
+                                "again.");
+                }
+                answer(JsonResponse(200, {{wire::kPlayerId, login.playerId},
+                                          {wire::kSessionToken, session.token},
+                                          {wire::kExpiresAt, session.stored.expiresAtMs},
+                                          {wire::kNewlyCreated, login.created}}));
+            });
+        });
 }
 
 void Service::ThrowLocked(std::int64_t lockedUntil, const char* message) const {
@@ -323,9 +338,14 @@ void Service::LoginWithEmail(const Request& request, const Answer& answer) {
                        throw ApiError{401, codes::kInvalidCredentials,
                                       "The e-mail address or the password is wrong."};
                    }
-                   store_.RecordLoginSuccess({config_.accountLimit.scope, emailKey});
+                   // Still on a hashing thread: a hash at the current cost is made here.
+                   std::optional<std::string> rehashed;
+                   if (hasher_.NeedsRehash(account->passwordHash)) {
+                       rehashed = hasher_.Hash(password);
+                   }
                    const IssuedSession session = IssueSession();
-                   store_.AddSession(account->playerId, session.stored);
+                   store_.FinishEmailLogin({config_.accountLimit.scope, emailKey},
+                                           account->playerId, session.stored, rehashed);
                    answer(JsonResponse(200, {{wire::kPlayerId, account->playerId},
                                              {wire::kSessionToken, session.token},
                                              {wire::kExpiresAt, session.stored.expiresAtMs},
@@ -391,18 +411,18 @@ nlohmann::json Service::ReadStatistics(const std::string& playerId) {
     return {{wire::kPlayerId, playerId}, {wire::kStatistics, std::move(statistics)}};
 }
 
-nlohmann::json Service::CallFunction(const std::string& name, const Request& request) {
+void Service::CallFunction(const std::string& name, const Request& request, const Answer& answer) {
     const std::string playerId = Authenticate(request);
     if (name != kUploadFunction) {
         throw ApiError{404, codes::kUnknownFunction, "There is no server function of this name."};
     }
     const nlohmann::json arguments = ParseBodyObject(request.body);
-    return {{wire::kFunctionName, name},
-            {wire::kResult, UpdatePlayerGameDataAndStats(playerId, arguments)}};
+    UpdatePlayerGameDataAndStats(playerId, arguments, request, answer);
 }
 
-nlohmann::json Service::UpdatePlayerGameDataAndStats(const std::string& playerId,
-                                                     const nlohmann::json& arguments) {
+void Service::UpdatePlayerGameDataAndStats(const std::string& playerId,
+                                           const nlohmann::json& arguments, const Request& request,
+                                           const Answer& answer) {
     RequestFields fields(arguments);
     const std::string gameData = fields.Text(kGameDataKey, kGameDataKey, CheckGameDataFormat);
     std::vector<std::pair<std::string, std::int64_t>> statistics;
@@ -414,9 +434,17 @@ nlohmann::json Service::UpdatePlayerGameDataAndStats(const std::string& playerId
     }
     fields.ThrowIfAny();
 
-    const auto versions = store_.SaveUserDataAndStatistics(
-        playerId, kGameDataKey, gameData, statistics, kUploadFunction, eventBody.dump());
-    return {{wire::kStatisticVersions, versions}};
+    store_.SaveUserDataAndStatisticsAsync(
+        playerId, kGameDataKey, gameData, statistics, kUploadFunction, eventBody.dump(),
+        [this, origin = Origin(request), answer](std::map<std::string, std::int64_t> versions,
+                                                 std::exception_ptr error) {
+            Guarded(origin, answer, [&] {
+                if (error) std::rethrow_exception(error);
+                answer(JsonResponse(
+                    200, {{wire::kFunctionName, kUploadFunction},
+                          {wire::kResult, {{wire::kStatisticVersions, std::move(versions)}}}}));
+            });
+        });
 }
 
 }  // namespace backend

@@ -64,8 +64,9 @@ public:
     using Answer = std::function<void(Response)>;
 
     // Thread-safe; never throws: every failure becomes an error report. Calls answer exactly
-    // once: on the calling thread, or on a password-hashing thread for calls that hash, so a
-    // caller never waits for a hash.
+    // once: on the calling thread, on a password-hashing thread for calls that hash, or on a
+    // thread of the database's for writes it commits in groups, so a caller never waits for a
+    // hash or a commit. answer must not wait for another write.
     void HandleAsync(Request request, Answer answer);
     // The same, waiting for the answer.
     Response Handle(const Request& request);
@@ -86,7 +87,9 @@ private:
     void MaybeSweep();
     void Log(const std::string& line) const;
 
-    nlohmann::json LoginWithDevice(const Request& request);
+    // What an answer given later needs of its request: the method and path, for the log.
+    static Request Origin(const Request& request);
+    void LoginWithDevice(const Request& request, const Answer& answer);
     nlohmann::json Health(bool readiness);
     [[noreturn]] void ThrowLocked(std::int64_t lockedUntil, const char* message) const;
     void LoginWithEmail(const Request& request, const Answer& answer);
@@ -94,9 +97,9 @@ private:
     nlohmann::json LinkDevice(const Request& request);
     nlohmann::json ReadUserData(const std::string& playerId);
     nlohmann::json ReadStatistics(const std::string& playerId);
-    nlohmann::json CallFunction(const std::string& name, const Request& request);
-    nlohmann::json UpdatePlayerGameDataAndStats(const std::string& playerId,
-                                                const nlohmann::json& arguments);
+    void CallFunction(const std::string& name, const Request& request, const Answer& answer);
+    void UpdatePlayerGameDataAndStats(const std::string& playerId, const nlohmann::json& arguments,
+                                      const Request& request, const Answer& answer);
 
     struct IssuedSession {
         std::string token;  // given to the client once, never stored

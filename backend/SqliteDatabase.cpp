@@ -17,7 +17,20 @@ constexpr int kBusyTimeoutMs = 5000;
 constexpr int kMaxAttempts = 5;
 // Writes in one commit at most; a bigger group would keep its first callers waiting longer.
 constexpr std::size_t kMaxGroup = 256;
-constexpr auto kCheckpointInterval = std::chrono::milliseconds(200);
+constexpr auto kCheckpointInterval = std::chrono::milliseconds(50);
+// The WAL file is cut back to this when it starts again, so it stays longer than the restart
+// bound (DatabaseOptions::sqliteWalRestartFrames) and commits overwrite it in place.
+constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit = 67108864";
+
+// Waits for a lock in steps of a fifth of a millisecond: the holder is a commit or a reader,
+// which lets go within milliseconds, and SQLite's own steps (up to 100 ms) would keep a caller
+// waiting long after the lock is free.
+int ShortBusyWait(void* limitMs, int count) {
+    constexpr int kStepUs = 200;
+    if (count * kStepUs >= *static_cast<int*>(limitMs) * 1000) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(kStepUs));
+    return 1;
+}
 
 [[noreturn]] void Fail(sqlite3* db, int code, const std::string& what) {
     const int extended = db != nullptr ? sqlite3_extended_errcode(db) : code;
@@ -128,31 +141,23 @@ private:
 }  // namespace
 
 struct SqliteDatabase::WriteJob {
-    const std::function<void(SqlTransaction&)>* work = nullptr;
+    std::function<void(SqlTransaction&)> work;
+    WriteDone done;  // called once the group's commit is over, on the answering thread
     std::exception_ptr error{};
-    // Set once the group's commit is over: each caller is woken alone, not every caller
-    // waiting on the writer.
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool done = false;
-
-    void Finish() {
-        std::lock_guard lock(mutex);  // held while notifying: the waiter cannot be gone yet
-        done = true;
-        wake.notify_one();
-    }
-    void Wait() {
-        std::unique_lock lock(mutex);
-        wake.wait(lock, [&] { return done; });
-    }
 };
 
 SqliteDatabase::SqliteDatabase(std::string file, const DatabaseOptions& options)
     : file_(std::move(file)),
       fullSync_(options.sqliteFullSync),
+      walRestartFrames_(options.sqliteWalRestartFrames),
       readers_(static_cast<std::size_t>(options.poolSize), [this] { return Open(); }) {
     writer_ = Open();
+    // The writer is the only connection whose cache outlives a commit (a reader's is dropped
+    // whenever someone else has written), so it gets room for the pages uploads touch instead
+    // of reading them back from the file in every transaction.
+    writer_->Exec("PRAGMA cache_size = -65536");
     CreateOrMigrateSchema();
+    answerer_ = std::thread([this] { AnswerLoop(); });
     writerThread_ = std::thread([this] { WriterLoop(); });
     checkpointer_ = std::thread([this] { CheckpointLoop(); });
 }
@@ -164,6 +169,12 @@ SqliteDatabase::~SqliteDatabase() {
     }
     queued_.notify_all();
     writerThread_.join();
+    {
+        std::lock_guard lock(answerMutex_);
+        answerStopping_ = true;
+    }
+    answerWake_.notify_all();
+    answerer_.join();
     {
         std::lock_guard lock(checkpointMutex_);
         stopping_ = true;
@@ -206,25 +217,32 @@ void SqliteDatabase::CreateOrMigrateSchema() {
 }
 
 void SqliteDatabase::WriterLoop() {
-    std::vector<WriteJob*> group;
+    std::vector<std::unique_ptr<WriteJob>> group;
     std::unique_lock lock(queueMutex_);
     for (;;) {
         queued_.wait(lock, [&] { return writerStopping_ || !queue_.empty(); });
         if (queue_.empty()) return;  // stopping, and every write is answered
         group.clear();
         while (!queue_.empty() && group.size() < kMaxGroup) {
-            group.push_back(queue_.front());
+            group.push_back(std::move(queue_.front()));
             queue_.pop_front();
         }
         lastGroup_ = group.size();
         lock.unlock();
         CommitGroup(group);
-        for (WriteJob* job : group) job->Finish();
+        {
+            // None of the callers waits on a thread of its own for the commit: a group costs
+            // one hand-off to the answering thread, not a wake-up per caller.
+            std::lock_guard answerLock(answerMutex_);
+            for (auto& job : group) answerQueue_.push_back(std::move(job));
+        }
+        answerWake_.notify_one();
+        group.clear();
         lock.lock();
     }
 }
 
-void SqliteDatabase::CommitGroup(std::vector<WriteJob*>& group) {
+void SqliteDatabase::CommitGroup(std::vector<std::unique_ptr<WriteJob>>& group) {
     Connection& db = *writer_;
     SqliteTransaction tx(db);
     // A failure that ends the whole transaction (a full disk, a busy file) undoes the writes
@@ -233,12 +251,12 @@ void SqliteDatabase::CommitGroup(std::vector<WriteJob*>& group) {
         bool transactionLost = false;
         try {
             db.Exec("BEGIN IMMEDIATE");
-            for (WriteJob* job : group) {
+            for (const auto& job : group) {
                 if (job->error) continue;
                 for (int tries = 1;; ++tries) {
                     db.Exec("SAVEPOINT write");
                     try {
-                        (*job->work)(tx);
+                        job->work(tx);
                         db.Exec("RELEASE write");
                         break;
                     } catch (...) {
@@ -279,13 +297,33 @@ void SqliteDatabase::CommitGroup(std::vector<WriteJob*>& group) {
             if (!transient || attempt >= kMaxAttempts) {
                 // Nothing of the group was committed: every write of it fails.
                 const std::exception_ptr failure = std::current_exception();
-                for (WriteJob* job : group) {
+                for (const auto& job : group) {
                     if (!job->error) job->error = failure;
                 }
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt));
         }
+    }
+}
+
+void SqliteDatabase::AnswerLoop() {
+    std::vector<std::unique_ptr<WriteJob>> batch;
+    std::unique_lock lock(answerMutex_);
+    for (;;) {
+        answerWake_.wait(lock, [&] { return answerStopping_ || !answerQueue_.empty(); });
+        if (answerQueue_.empty()) return;  // stopping, and every write is answered
+        batch.swap(answerQueue_);
+        lock.unlock();
+        for (const auto& job : batch) {
+            try {
+                job->done(job->error);
+            } catch (...) {
+                // A caller's own failure to take its answer is not the commit's business.
+            }
+        }
+        batch.clear();  // the jobs' work and callbacks release what they hold outside the lock
+        lock.lock();
     }
 }
 
@@ -296,12 +334,27 @@ void SqliteDatabase::CheckpointLoop() {
     } catch (const StorageError&) {
         return;  // the writers' own connections still work; the WAL then just grows
     }
+    // A restart holds the writer up while it waits: not for long.
+    static int restartWaitMs = 20;
+    sqlite3_busy_handler(connection->db, ShortBusyWait, &restartWaitMs);
     std::unique_lock lock(checkpointMutex_);
     while (!checkpointWake_.wait_for(lock, kCheckpointInterval, [&] { return stopping_; })) {
         lock.unlock();
         // PASSIVE copies what no reader still needs and never waits for a writer.
-        sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                  nullptr);
+        int walFrames = 0, copied = 0;
+        sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames,
+                                  &copied);
+        // Passive checkpoints never catch up with a writer that commits without pause while
+        // readers keep reading, so the WAL would grow without end (and every commit that makes
+        // the file longer costs its fsync a journal commit for the new size). Past the bound
+        // the checkpointer waits, briefly, for the readers to leave the WAL, so that the next
+        // commit starts it again from the top and overwrites the blocks it has.
+        if (walFrames > walRestartFrames_) {
+            // Most of the WAL is copied already, so the writer waits only for the last few
+            // frames and for the readers still inside the WAL; busy, it tries again next time.
+            sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr,
+                                      nullptr);
+        }
         lock.lock();
     }
 }
@@ -314,13 +367,27 @@ std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::Open() const {
         sqlite3_open_v2(file_.c_str(), &connection->db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) Fail(connection->db, rc, "open " + file_);
-    sqlite3_busy_timeout(connection->db, kBusyTimeoutMs);
+    static int busyWaitMs = kBusyTimeoutMs;
+    sqlite3_busy_handler(connection->db, ShortBusyWait, &busyWaitMs);
     connection->Exec("PRAGMA journal_mode = WAL");
     connection->Exec(fullSync_ ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
     connection->Exec("PRAGMA foreign_keys = ON");
     connection->Exec("PRAGMA wal_autocheckpoint = 0");  // the checkpoint thread does it
-    connection->Exec("PRAGMA journal_size_limit = 16777216");
+    connection->Exec(kJournalSizeLimit);
     return connection;
+}
+
+void SqliteDatabase::Queue(std::unique_ptr<WriteJob> job) {
+    {
+        std::lock_guard lock(queueMutex_);
+        if (writerStopping_) throw StorageError("sqlite: the database is closing");
+        queue_.push_back(std::move(job));
+    }
+    queued_.notify_one();
+}
+
+void SqliteDatabase::TransactAsync(std::function<void(SqlTransaction&)> work, WriteDone done) {
+    Queue(std::make_unique<WriteJob>(WriteJob{std::move(work), std::move(done)}));
 }
 
 std::vector<std::pair<std::string, double>> SqliteDatabase::Saturation() const {
@@ -333,16 +400,24 @@ std::vector<std::pair<std::string, double>> SqliteDatabase::Saturation() const {
 
 void SqliteDatabase::Transact(TxMode mode, const std::function<void(SqlTransaction&)>& work) {
     if (mode == TxMode::kWrite) {
-        WriteJob job;
-        job.work = &work;
-        {
-            std::lock_guard lock(queueMutex_);
-            if (writerStopping_) throw StorageError("sqlite: the database is closing");
-            queue_.push_back(&job);
-        }
-        queued_.notify_one();
-        job.Wait();
-        if (job.error) std::rethrow_exception(job.error);
+        // The caller waits here for its own answer; the writer thread never waits for it.
+        struct Waiter {
+            std::mutex mutex;
+            std::condition_variable wake;
+            bool done = false;
+            std::exception_ptr error;
+        } waiter;
+        Queue(std::make_unique<WriteJob>(WriteJob{
+            [&work](SqlTransaction& tx) { work(tx); },
+            [&waiter](std::exception_ptr error) {
+                std::lock_guard lock(waiter.mutex);  // held while notifying: the waiter stays
+                waiter.error = std::move(error);
+                waiter.done = true;
+                waiter.wake.notify_one();
+            }}));
+        std::unique_lock lock(waiter.mutex);
+        waiter.wake.wait(lock, [&] { return waiter.done; });
+        if (waiter.error) std::rethrow_exception(waiter.error);
         return;
     }
     for (int attempt = 1;; ++attempt) {

@@ -22,6 +22,7 @@ public:
     ~SqliteDatabase() override;
 
     void Transact(TxMode mode, const std::function<void(SqlTransaction&)>& work) override;
+    void TransactAsync(std::function<void(SqlTransaction&)> work, WriteDone done) override;
     std::string Describe() const override { return "sqlite:" + file_; }
     std::vector<std::pair<std::string, double>> Saturation() const override;
 
@@ -32,25 +33,37 @@ public:
 private:
     std::unique_ptr<Connection> Open() const;
     void CreateOrMigrateSchema();
+    void Queue(std::unique_ptr<WriteJob> job);
     void WriterLoop();
-    void CommitGroup(std::vector<WriteJob*>& group);
+    void CommitGroup(std::vector<std::unique_ptr<WriteJob>>& group);
     void CheckpointLoop();
+    void AnswerLoop();
 
     std::string file_;
     bool fullSync_;
+    int walRestartFrames_;
     ConnectionPool<Connection> readers_;
 
     // Group commit: callers queue their writes, and one thread runs everything queued in one
     // transaction, each write inside a savepoint of its own (a write that fails is undone
-    // alone), then commits once and wakes every caller of the group. An fsync is the price of a
+    // alone), then commits once and tells every caller of the group. An fsync is the price of a
     // commit, so many callers' writes share it; nobody is answered before the commit is durable.
     std::unique_ptr<Connection> writer_;
     mutable std::mutex queueMutex_;
     std::condition_variable queued_;
-    std::deque<WriteJob*> queue_;
+    std::deque<std::unique_ptr<WriteJob>> queue_;
     bool writerStopping_ = false;
     std::size_t lastGroup_ = 0;  // writes in the latest commit; under queueMutex_
     std::thread writerThread_;
+
+    // Groups that have committed wait here for their callers to be told, on a thread of their
+    // own: the answers (JSON, a hand-off to the connection) then cost the writer nothing before
+    // it starts the next group.
+    std::mutex answerMutex_;
+    std::condition_variable answerWake_;
+    std::vector<std::unique_ptr<WriteJob>> answerQueue_;
+    bool answerStopping_ = false;
+    std::thread answerer_;
 
     // Copying the WAL back into the database happens here, off the writer's path: done by the
     // committing writer it would stall every write queued behind it for a few milliseconds.

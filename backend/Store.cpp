@@ -2,6 +2,7 @@
 #include "backend/Store.h"
 
 #include <algorithm>
+#include <future>
 #include <stdexcept>
 
 #include "backend/Tokens.h"
@@ -24,6 +25,21 @@ std::int64_t CountPacedAttempt(SqlTransaction& tx, const ThrottleRule& rule,
     tx.Run(Sql::kLockThrottle, {rule.scope, subject, now + rule.lockMs});
     return now + rule.lockMs;
 }
+
+// Runs a write that reports through a callback and waits for its result here.
+template <typename Result, typename Start>
+Result AwaitWrite(Start start) {
+    std::promise<Result> promise;
+    std::future<Result> result = promise.get_future();
+    start([&promise](Result value, std::exception_ptr error) {
+        if (error) {
+            promise.set_exception(error);
+        } else {
+            promise.set_value(std::move(value));
+        }
+    });
+    return result.get();
+}
 }  // namespace
 
 Store::Store(std::unique_ptr<Database> database, const Clock& clock)
@@ -31,50 +47,81 @@ Store::Store(std::unique_ptr<Database> database, const Clock& clock)
 
 DeviceLogin Store::LoginWithDevice(const std::string& deviceId, const NewSession& session,
                                    const ThrottleRule* pace, const std::string& address) {
-    for (int attempt = 1;; ++attempt) {
-        try {
-            DeviceLogin login;
-            const std::int64_t now = clock_.NowMs();
-            database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
-                login = {};
-                if (pace != nullptr) {
-                    login.lockedUntil = CountPacedAttempt(tx, *pace, address, now);
-                    if (login.lockedUntil != 0) return;  // the count (and the lock) commit
-                }
-                SqlRows found = tx.Run(Sql::kFindDevice, {deviceId});
-                if (!found.empty()) {
-                    login.playerId = found[0].Text(0);
-                } else {
-                    const std::string newId = NewPlayerId();
-                    tx.Run(Sql::kInsertPlayer, {newId, now});
-                    if (!tx.Run(Sql::kInsertDeviceIfAbsent, {deviceId, newId, now}).empty()) {
-                        login = {newId, true};
-                    } else {
-                        // A parallel first login of this device committed first: its player
-                        // is the one, and ours is undone before anyone sees it.
-                        tx.Run(Sql::kDeletePlayer, {newId});
-                        found = tx.Run(Sql::kFindDevice, {deviceId});
-                        if (found.empty()) throw TransientConflict("device row vanished");
-                        login.playerId = found[0].Text(0);
-                    }
-                }
-                tx.Run(Sql::kDeleteExpiredSessionsOfPlayer, {login.playerId, now});
-                tx.Run(Sql::kInsertSession,
-                       {session.tokenHash, login.playerId, now, session.expiresAtMs});
-            });
-            return login;
-        } catch (const UniqueViolation&) {
-            if (attempt >= kIdAttempts) throw;
-        }
-    }
+    return AwaitWrite<DeviceLogin>([&](auto done) {
+        LoginWithDeviceAsync(deviceId, session, pace, address, std::move(done));
+    });
 }
 
-void Store::AddSession(const std::string& playerId, const NewSession& session) {
+// One device login as it goes from attempt to attempt: a fresh player id may clash, and then
+// the login runs again with another.
+struct Store::DeviceLoginJob {
+    std::string deviceId, address;
+    NewSession session;
+    const ThrottleRule* pace = nullptr;
+    std::function<void(DeviceLogin, std::exception_ptr)> done;
+    DeviceLogin login;
+    int attempt = 1;
+};
+
+void Store::LoginWithDeviceAsync(const std::string& deviceId, const NewSession& session,
+                                 const ThrottleRule* pace, const std::string& address,
+                                 std::function<void(DeviceLogin, std::exception_ptr)> done) {
+    auto job = std::make_shared<DeviceLoginJob>();
+    job->deviceId = deviceId;
+    job->address = address;
+    job->session = session;
+    job->pace = pace;
+    job->done = std::move(done);
+    SubmitDeviceLogin(std::move(job));
+}
+
+void Store::SubmitDeviceLogin(std::shared_ptr<DeviceLoginJob> job) {
     const std::int64_t now = clock_.NowMs();
-    database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
-        tx.Run(Sql::kDeleteExpiredSessionsOfPlayer, {playerId, now});
-        tx.Run(Sql::kInsertSession, {session.tokenHash, playerId, now, session.expiresAtMs});
-    });
+    auto work = [job, now](SqlTransaction& tx) {
+        DeviceLogin& login = job->login;
+        login = {};
+        if (job->pace != nullptr) {
+            login.lockedUntil = CountPacedAttempt(tx, *job->pace, job->address, now);
+            if (login.lockedUntil != 0) return;  // the count (and the lock) commit
+        }
+        SqlRows found = tx.Run(Sql::kFindDevice, {job->deviceId});
+        if (!found.empty()) {
+            login.playerId = found[0].Text(0);
+        } else {
+            const std::string newId = NewPlayerId();
+            tx.Run(Sql::kInsertPlayer, {newId, now});
+            if (!tx.Run(Sql::kInsertDeviceIfAbsent, {job->deviceId, newId, now}).empty()) {
+                login = {newId, true};
+            } else {
+                // A parallel first login of this device committed first: its player is the
+                // one, and ours is undone before anyone sees it.
+                tx.Run(Sql::kDeletePlayer, {newId});
+                found = tx.Run(Sql::kFindDevice, {job->deviceId});
+                if (found.empty()) throw TransientConflict("device row vanished");
+                login.playerId = found[0].Text(0);
+            }
+        }
+        tx.Run(Sql::kDeleteExpiredSessionsOfPlayer, {login.playerId, now});
+        tx.Run(Sql::kInsertSession,
+               {job->session.tokenHash, login.playerId, now, job->session.expiresAtMs});
+    };
+    auto finished = [this, job](std::exception_ptr error) {
+        if (error && job->attempt < kIdAttempts) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const UniqueViolation&) {
+                ++job->attempt;
+                try {
+                    return SubmitDeviceLogin(job);
+                } catch (...) {
+                    error = std::current_exception();
+                }
+            } catch (...) {
+            }
+        }
+        job->done(error ? DeviceLogin{} : job->login, error);
+    };
+    database_->TransactAsync(std::move(work), std::move(finished));
 }
 
 std::optional<std::string> Store::FindSessionPlayer(const std::string& tokenHash) {
@@ -206,6 +253,17 @@ std::map<std::string, std::int64_t> Store::SaveUserDataAndStatistics(
     const std::string& playerId, const std::string& key, const std::string& value,
     const std::vector<std::pair<std::string, std::int64_t>>& statistics,
     const std::string& eventName, const std::string& eventBody) {
+    return AwaitWrite<std::map<std::string, std::int64_t>>([&](auto done) {
+        SaveUserDataAndStatisticsAsync(playerId, key, value, statistics, eventName, eventBody,
+                                       std::move(done));
+    });
+}
+
+void Store::SaveUserDataAndStatisticsAsync(
+    const std::string& playerId, const std::string& key, const std::string& value,
+    const std::vector<std::pair<std::string, std::int64_t>>& statistics,
+    const std::string& eventName, const std::string& eventBody,
+    std::function<void(std::map<std::string, std::int64_t>, std::exception_ptr)> done) {
     for (std::size_t i = 0; i < statistics.size(); ++i) {
         for (std::size_t j = i + 1; j < statistics.size(); ++j) {
             if (statistics[i].first == statistics[j].first) {
@@ -213,13 +271,22 @@ std::map<std::string, std::int64_t> Store::SaveUserDataAndStatistics(
             }
         }
     }
-    std::map<std::string, std::int64_t> versions;
+    struct Upload {
+        std::string playerId, key, value, eventName, eventBody;
+        std::vector<std::pair<std::string, std::int64_t>> statistics;
+        std::map<std::string, std::int64_t> versions;
+    };
+    auto upload = std::make_shared<Upload>(
+        Upload{playerId, key, value, eventName, eventBody, statistics, {}});
     const std::int64_t now = clock_.NowMs();
-    database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
+    auto work = [upload, now, limits = history_](SqlTransaction& tx) {
+        const std::string& playerId = upload->playerId;
+        const auto& statistics = upload->statistics;
+        std::map<std::string, std::int64_t>& versions = upload->versions;
         versions.clear();
         // Parallel uploads of one player take the rows in this same order, so they queue
         // behind each other instead of deadlocking, and the last to commit wins every row.
-        tx.Run(Sql::kUpsertUserData, {playerId, key, value, now});
+        tx.Run(Sql::kUpsertUserData, {playerId, upload->key, upload->value, now});
         if (!statistics.empty()) {
             const int rows = static_cast<int>(statistics.size());
             SqlParams upsert = {playerId, now};
@@ -237,19 +304,21 @@ std::map<std::string, std::int64_t> Store::SaveUserDataAndStatistics(
                 history.emplace_back(number);
             }
             tx.RunRows(Sql::kInsertStatisticHistory, history, rows);
-            if (history_.statisticVersions > 0) {
+            if (limits.statisticVersions > 0) {
                 std::int64_t oldest = versions.begin()->second;
                 for (const auto& [name, version] : versions) oldest = std::min(oldest, version);
-                tx.Run(Sql::kPruneStatisticHistory,
-                       {playerId, oldest - history_.statisticVersions});
+                tx.Run(Sql::kPruneStatisticHistory, {playerId, oldest - limits.statisticVersions});
             }
         }
-        tx.Run(Sql::kInsertEvent, {playerId, eventName, eventBody, now});
-        if (history_.events > 0) {
-            tx.Run(Sql::kPruneEvents, {playerId, std::int64_t{history_.events}});
+        tx.Run(Sql::kInsertEvent, {playerId, upload->eventName, upload->eventBody, now});
+        if (limits.events > 0) {
+            tx.Run(Sql::kPruneEvents, {playerId, std::int64_t{limits.events}});
         }
+    };
+    database_->TransactAsync(std::move(work), [upload,
+                                               done = std::move(done)](std::exception_ptr error) {
+        done(error ? std::map<std::string, std::int64_t>{} : std::move(upload->versions), error);
     });
-    return versions;
 }
 
 std::vector<UserDataEntry> Store::ReadUserData(const std::string& playerId) {
@@ -338,9 +407,15 @@ std::int64_t Store::RecordLoginFailure(
     return lockedUntil;
 }
 
-void Store::RecordLoginSuccess(const std::pair<std::string, std::string>& clearedAccount) {
+void Store::FinishEmailLogin(const std::pair<std::string, std::string>& clearedAccount,
+                             const std::string& playerId, const NewSession& session,
+                             const std::optional<std::string>& newPasswordHash) {
+    const std::int64_t now = clock_.NowMs();
     database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
         tx.Run(Sql::kDeleteThrottle, {clearedAccount.first, clearedAccount.second});
+        if (newPasswordHash) tx.Run(Sql::kUpdatePasswordHash, {playerId, *newPasswordHash});
+        tx.Run(Sql::kDeleteExpiredSessionsOfPlayer, {playerId, now});
+        tx.Run(Sql::kInsertSession, {session.tokenHash, playerId, now, session.expiresAtMs});
     });
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -78,7 +80,11 @@ public:
     DeviceLogin LoginWithDevice(const std::string& deviceId, const NewSession& session,
                                 const ThrottleRule* pace = nullptr,
                                 const std::string& address = "");
-    void AddSession(const std::string& playerId, const NewSession& session);
+    // The same without waiting: done gets the login, or what failed, once it has committed
+    // (perhaps on a thread of the database's). The rule must outlive the call.
+    void LoginWithDeviceAsync(const std::string& deviceId, const NewSession& session,
+                              const ThrottleRule* pace, const std::string& address,
+                              std::function<void(DeviceLogin, std::exception_ptr)> done);
     // The player of a live session; expired and unknown tokens give nothing.
     std::optional<std::string> FindSessionPlayer(const std::string& tokenHash);
 
@@ -103,6 +109,13 @@ public:
         const std::string& playerId, const std::string& key, const std::string& value,
         const std::vector<std::pair<std::string, std::int64_t>>& statistics,
         const std::string& eventName, const std::string& eventBody);
+    // The same without waiting, like LoginWithDeviceAsync; throws std::invalid_argument at
+    // once for a statistic named twice.
+    void SaveUserDataAndStatisticsAsync(
+        const std::string& playerId, const std::string& key, const std::string& value,
+        const std::vector<std::pair<std::string, std::int64_t>>& statistics,
+        const std::string& eventName, const std::string& eventBody,
+        std::function<void(std::map<std::string, std::int64_t>, std::exception_ptr)> done);
     std::vector<UserDataEntry> ReadUserData(const std::string& playerId);
     std::vector<Statistic> ReadStatistics(const std::string& playerId);
     // (version, value) pairs, oldest first.
@@ -117,8 +130,12 @@ public:
     // limit within the window. Returns the end of the lock it started, or 0.
     std::int64_t RecordLoginFailure(
         const std::vector<std::pair<ThrottleRule, std::string>>& subjects);
-    // A login that passed: the account starts afresh.
-    void RecordLoginSuccess(const std::pair<std::string, std::string>& clearedAccount);
+    // An e-mail login that passed, in one transaction: the account's failures are forgotten,
+    // the session is stored and, when given, the password hash is replaced by one at the
+    // current cost.
+    void FinishEmailLogin(const std::pair<std::string, std::string>& clearedAccount,
+                          const std::string& playerId, const NewSession& session,
+                          const std::optional<std::string>& newPasswordHash);
 
     // How much history an upload keeps: the latest `statisticVersions` versions of each
     // statistic and the latest `events` events of the player; 0 keeps everything.
@@ -140,6 +157,9 @@ public:
     void Sweep(std::int64_t throttleWindowMs);
 
 private:
+    struct DeviceLoginJob;
+    void SubmitDeviceLogin(std::shared_ptr<DeviceLoginJob> job);
+
     std::unique_ptr<Database> database_;
     const Clock& clock_;
     HistoryLimits history_;

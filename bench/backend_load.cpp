@@ -299,6 +299,13 @@ int main(int argc, char** argv) {
                 });
     const auto positional = flags.Parse(argc, argv);
     if (!positional.empty()) flags.Fail("unexpected argument '" + positional[0] + "'");
+    std::error_code madeDir;
+    std::filesystem::create_directories(workDir, madeDir);
+    if (madeDir) {
+        std::fprintf(stderr, "backend_load: cannot make the folder %s: %s\n", workDir.c_str(),
+                     madeDir.message().c_str());
+        return 2;
+    }
 
     std::vector<Result> results;
     for (int connections : {8, 64}) {
@@ -346,6 +353,17 @@ int main(int argc, char** argv) {
             goalMet = goalMet && perCore >= kGoalPerCore && Percentile(all, 99) < kGoalP99Ms &&
                       r.errors == 0;
         }
+    }
+    // Where the time goes: each kind of request on its own.
+    std::printf("%-20s %5s", "p50 / p99 ms", "conns");
+    for (const char* name : kNames) std::printf(" %17s", name);
+    std::printf("\n");
+    for (const Result& r : results) {
+        std::printf("%-20s %5d", r.storage.c_str(), r.connections);
+        for (const auto& l : r.latencies) {
+            std::printf("      %5.2f / %5.2f", Percentile(l, 50), Percentile(l, 99));
+        }
+        std::printf("\n");
     }
     std::printf("goal on SQLite: >= %.0f requests per service core and p99 < %.0f ms: %s\n",
                 kGoalPerCore, kGoalP99Ms, goalMet ? "met" : "NOT met");

@@ -81,6 +81,19 @@ curl -sf --cacert "$work/cert.pem" "https://$address/v1/health" | grep -q '"stat
     || fail "no answer over HTTPS"
 if curl -sf "http://$address/v1/health" > /dev/null 2>&1; then fail "plain HTTP served on TLS"; fi
 stop
+# Over the connection cap, a TLS client is answered 503 with Retry-After after its handshake.
+start --db "sqlite:$work/tls.db" --listen 127.0.0.1:0 --cheap-passwords --max-connections 1 \
+    --tls-cert "$work/cert.pem" --tls-key "$work/key.pem"
+address=$(echo "$line" | sed -n 's/.*listening on \([^ ]*\).*/\1/p')
+sleep 3 | openssl s_client -connect "$address" -quiet > /dev/null 2>&1 &
+holder=$!
+sleep 0.5
+curl -s -i --cacert "$work/cert.pem" "https://$address/v1/health" > "$work/busy.out" || true
+grep -q "^HTTP/1.1 503" "$work/busy.out" || fail "over the cap over TLS: $(cat "$work/busy.out")"
+grep -qi "^Retry-After: 1" "$work/busy.out" || fail "no Retry-After: $(cat "$work/busy.out")"
+grep -q '"ServiceBusy"' "$work/busy.out" || fail "not ServiceBusy: $(cat "$work/busy.out")"
+wait "$holder" || true
+stop
 set +e
 "$service" --listen 127.0.0.1:0 --db "sqlite:$work/tls.db" --tls-cert "$work/missing.pem" \
     --tls-key "$work/key.pem" > "$work/tls-bad.out" 2>&1

@@ -71,6 +71,36 @@ TEST_P(AccountsTest, SetUpThenEmailLoginReachesTheSameAccount) {
     EXPECT_EQ(stored->passwordHash.find("correct horse"), std::string::npos);
 }
 
+TEST_P(AccountsTest, ALoginReplacesAHashOfAnotherCostWithOneAtTheCurrentCost) {
+    std::string playerId, oldHash;
+    {
+        // A service of an earlier release, whose hashes cost more.
+        ServiceConfig earlier = testing::TestConfig();
+        earlier.passwordCost = {2, std::size_t{1} << 20};
+        auto service = NewService(earlier);
+        const auto device = DeviceLogin(*service, "phone-1");
+        ASSERT_EQ(SetUpAccount(*service, device.token, "Rosa_1", "rosa@example.com").status, 200);
+        playerId = device.playerId;
+        oldHash = service->GetStore().FindCredentials(playerId)->passwordHash;
+    }
+    auto service = NewService();
+    const PasswordHasher current(testing::TestConfig().passwordCost, 1, 0);
+    ASSERT_TRUE(current.NeedsRehash(oldHash)) << oldHash;
+
+    // A wrong password changes nothing; a right one stores a hash of today's cost, in the
+    // login's own commit, and the password keeps working.
+    ASSERT_EQ(EmailLogin(*service, "rosa@example.com", "wrong horse").status, 401);
+    EXPECT_EQ(service->GetStore().FindCredentials(playerId)->passwordHash, oldHash);
+    const Reply login = EmailLogin(*service, "rosa@example.com", "correct horse");
+    ASSERT_EQ(login.status, 200) << login.body.dump();
+    const std::string newHash = service->GetStore().FindCredentials(playerId)->passwordHash;
+    EXPECT_NE(newHash, oldHash);
+    EXPECT_FALSE(current.NeedsRehash(newHash)) << newHash;
+    EXPECT_TRUE(current.Verify(newHash, "correct horse"));
+    EXPECT_EQ(EmailLogin(*service, "rosa@example.com", "correct horse").status, 200);
+    EXPECT_EQ(service->GetStore().FindCredentials(playerId)->passwordHash, newHash);
+}
+
 TEST_P(AccountsTest, SetUpRefusesTakenNamesAndAddressesAndASecondSetUp) {
     auto service = NewService();
     const auto first = DeviceLogin(*service, "phone-1");

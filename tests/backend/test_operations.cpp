@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <filesystem>
 #include <future>
 #include <thread>
 
@@ -150,6 +151,35 @@ TEST_P(OperationsTest, UploadsKeepABoundedHistory) {
     EXPECT_EQ(statistics.body["statistics"]["Coins_Earned"]["version"], 7);
 }
 
+TEST_P(OperationsTest, TheWalStaysBoundedWhileWritesAndReadsNeverPause) {
+    if (IsPostgres()) return;  // SQLite's own journal
+    DatabaseOptions options = Options();
+    options.sqliteFullSync = false;       // the same WAL, written faster
+    options.sqliteWalRestartFrames = 64;  // 256 KiB
+    Store store(OpenDatabase(Url(), options), clock_);
+    const std::string playerId = store.LoginWithDevice("phone", {"token-digest", 1}).playerId;
+
+    // Readers that never stop keep a passive checkpoint from ever reaching the WAL's end.
+    std::atomic<bool> writing{true};
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 3; ++i) {
+        readers.emplace_back([&] {
+            while (writing) (void)store.ReadUserData(playerId);
+        });
+    }
+    // About 6 frames a commit: some 24 MiB of WAL if it never started again.
+    for (int upload = 0; upload < 1000; ++upload) {
+        store.SaveUserDataAndStatistics(playerId, "TG_GameData", testing::GameData(upload, upload),
+                                        {{"Coins_Earned", upload}}, "UpdatePlayerGameDataAndStats",
+                                        "{}");
+    }
+    writing = false;
+    for (std::thread& reader : readers) reader.join();
+    const auto walBytes = std::filesystem::file_size(Url().substr(7) + "-wal");
+    EXPECT_LT(walBytes, 4u << 20) << "the WAL kept growing: " << walBytes << " bytes";
+    EXPECT_EQ(store.ReadUserData(playerId).at(0).value, testing::GameData(999, 999));
+}
+
 TEST_P(OperationsTest, OpeningADatabaseAdvancesItsSchemaVersion) {
     {
         auto service = NewService();
@@ -163,24 +193,31 @@ TEST_P(OperationsTest, OpeningADatabaseAdvancesItsSchemaVersion) {
         ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
         sqlite3_close(db);
     };
-    // A database as the first version left it.
-    exec("DROP INDEX events_by_player_newest; UPDATE schema_info SET value = '1'");
+    // A database as the first version left it: events indexed by name, not newest first.
+    exec(
+        "CREATE INDEX events_by_player ON events (player_id, name); "
+        "DROP INDEX events_by_player_newest; UPDATE schema_info SET value = '1'");
     {
         auto service = NewService();
         EXPECT_EQ(service->GetStore().SchemaVersion(), kSchemaVersion);
     }
-    bool indexBack = false;
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    sqlite3_exec(
-        db, "SELECT 1 FROM sqlite_master WHERE name = 'events_by_player_newest'",
-        [](void* found, int, char**, char**) {
-            *static_cast<bool*>(found) = true;
-            return 0;
-        },
-        &indexBack, nullptr);
-    sqlite3_close(db);
-    EXPECT_TRUE(indexBack);
+    const auto hasIndex = [&](const std::string& name) {
+        bool found = false;
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const std::string sql = "SELECT 1 FROM sqlite_master WHERE name = '" + name + "'";
+        sqlite3_exec(
+            db, sql.c_str(),
+            [](void* seen, int, char**, char**) {
+                *static_cast<bool*>(seen) = true;
+                return 0;
+            },
+            &found, nullptr);
+        sqlite3_close(db);
+        return found;
+    };
+    EXPECT_TRUE(hasIndex("events_by_player_newest"));
+    EXPECT_FALSE(hasIndex("events_by_player"));
 
     // A database from a newer service is refused with its version named, not damaged.
     exec("UPDATE schema_info SET value = '99'");

@@ -81,6 +81,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         owned = self->scene()->ReleaseRoot(self);
     }
     parent_ = newParent;
+    WorldChanged();
     if (newParent) {
         Scene* scene = newParent->gameObject()->scene();
         self->VisitTree(
@@ -99,16 +100,34 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     self->PropagateActivity(wasActive);
 }
 
-Vector3 Transform::lossyScale() const {
+void Transform::WorldChanged() {
+    if (stale_) return;
+    stale_ = true;
+    for (const auto& c : children_) c->transform_->WorldChanged();
+}
+
+void Transform::Refresh() const {
+    if (!stale_) return;
+    if (parent_) parent_->Refresh();
+    // From this transform up through its parents, in the order the values always were.
     Vector3 s = localScale;
     for (const Transform* p = parent_; p; p = p->parent_) s = Vector3::Scale(s, p->localScale);
-    return s;
+    float r = localEulerAngles.z;
+    for (const Transform* p = parent_; p; p = p->parent_) r += p->localEulerAngles.z;
+    worldScale_ = s;
+    worldTurn_ = r;
+    worldPosition_ = parent_ ? parent_->TransformPoint(localPosition) : Vector3(localPosition);
+    stale_ = false;
+}
+
+Vector3 Transform::lossyScale() const {
+    Refresh();
+    return worldScale_;
 }
 
 float Transform::WorldRotationZ() const {
-    float r = localEulerAngles.z;
-    for (const Transform* p = parent_; p; p = p->parent_) r += p->localEulerAngles.z;
-    return r;
+    Refresh();
+    return worldTurn_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -124,7 +143,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+    Refresh();
+    return worldPosition_;
 }
 
 void Transform::SetPosition(Vector3 world) {

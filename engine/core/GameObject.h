@@ -12,14 +12,70 @@
 namespace engine {
 
 class Scene;
+class Transform;
+
+// One of a transform's local values (its position, Euler angles or scale). It reads as a Vector3,
+// and every write through it, whole or one axis at a time, tells the transform that its world
+// values and those of everything under it are out of date. It belongs to its transform: it is
+// not copied (read it into a Vector3 to keep its value).
+class LocalVector3 {
+public:
+    class Axis {
+    public:
+        Axis(const Axis&) = delete;
+        operator float() const { return value_; }
+        Axis& operator=(float v) {
+            value_ = v;
+            Changed();
+            return *this;
+        }
+        Axis& operator=(const Axis& o) { return *this = o.value_; }
+        Axis& operator+=(float d) { return *this = value_ + d; }
+        Axis& operator-=(float d) { return *this = value_ - d; }
+        Axis& operator*=(float f) { return *this = value_ * f; }
+        Axis& operator/=(float f) { return *this = value_ / f; }
+
+    private:
+        friend class LocalVector3;
+        Axis(float v, Transform* owner) : value_(v), owner_(owner) {}
+        void Changed();
+        float value_;
+        Transform* owner_;
+    };
+
+    LocalVector3(Transform* owner, Vector3 v) : x(v.x, owner), y(v.y, owner), z(v.z, owner) {}
+    LocalVector3(const LocalVector3&) = delete;
+    LocalVector3& operator=(const LocalVector3& o) { return *this = Vector3(o); }
+    LocalVector3& operator=(Vector3 v) {
+        x.value_ = v.x;
+        y.value_ = v.y;
+        z.value_ = v.z;
+        x.Changed();
+        return *this;
+    }
+    operator Vector3() const { return {x.value_, y.value_, z.value_}; }
+    LocalVector3& operator+=(Vector3 d) { return *this = Vector3(*this) + d; }
+    LocalVector3& operator-=(Vector3 d) { return *this = Vector3(*this) - d; }
+    Vector3 operator+(Vector3 o) const { return Vector3(*this) + o; }
+    Vector3 operator-(Vector3 o) const { return Vector3(*this) - o; }
+    Vector3 operator*(float s) const { return Vector3(*this) * s; }
+    bool operator==(const Vector3& o) const { return Vector3(*this) == o; }
+    Vector2 xy() const { return {x.value_, y.value_}; }
+    float Magnitude() const { return Vector3(*this).Magnitude(); }
+
+    Axis x, y, z;
+};
 
 // Position, rotation (Euler degrees) and scale relative to the parent, plus the ordered children,
-// which the transform owns.
+// which the transform owns. The world values (position, lossy scale, turn) are kept once worked
+// out, until the transform's own local values or any parent's change or it moves to another
+// parent; they are worked out exactly as from the local values each time, so they are the same
+// to the bit.
 class Transform : public Component {
 public:
-    Vector3 localPosition;
-    Vector3 localEulerAngles;
-    Vector3 localScale = Vector3::one();
+    LocalVector3 localPosition{this, Vector3::zero()};
+    LocalVector3 localEulerAngles{this, Vector3::zero()};
+    LocalVector3 localScale{this, Vector3::one()};
 
     Transform* parent() const { return parent_; }
     int childCount() const { return static_cast<int>(children_.size()); }
@@ -43,9 +99,21 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
+    friend class LocalVector3;
+    // Marks this transform's world values and those of everything under it out of date. Below
+    // a transform marked so, everything is marked too, so marking stops there.
+    void WorldChanged();
+    // Works the world values out again if they are out of date, its parents' first, so that a
+    // transform whose values are current has parents whose values are current.
+    void Refresh() const;
     Transform* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
+    mutable bool stale_ = true;
+    mutable Vector3 worldPosition_, worldScale_;
+    mutable float worldTurn_ = 0;
 };
+
+inline void LocalVector3::Axis::Changed() { owner_->WorldChanged(); }
 
 class GameObject : public Object {
 public:

@@ -18,6 +18,7 @@ GameObject* Scene::AdoptRoot(std::unique_ptr<GameObject> object) {
         },
         true);
     raw->transform().parent_ = nullptr;
+    raw->transform().WorldChanged();
     roots_.push_back(std::move(object));
     detail::HierarchyChanged();
     raw->RefreshActivity();  // a root is as active as its own flag says

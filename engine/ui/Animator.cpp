@@ -46,13 +46,13 @@ Color MixColor(Color a, Color b, float s) {
 
 AnimatorTween AnimatorTween::LocalScale(Transform& target, Vector3 to, float duration) {
     return Towards(
-        target, to, duration, [](Transform& t) { return t.localScale; },
+        target, to, duration, [](Transform& t) -> Vector3 { return t.localScale; },
         [](Transform& t, Vector3 v) { t.localScale = v; }, MixVector3);
 }
 
 AnimatorTween AnimatorTween::LocalPosition(Transform& target, Vector3 to, float duration) {
     return Towards(
-        target, to, duration, [](Transform& t) { return t.localPosition; },
+        target, to, duration, [](Transform& t) -> Vector3 { return t.localPosition; },
         [](Transform& t, Vector3 v) { t.localPosition = v; }, MixVector3);
 }
 

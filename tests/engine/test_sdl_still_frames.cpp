@@ -1,15 +1,19 @@
 // Tests of the kept picture of a frame's still part: a still interface over a still world is
-// copied with exactly the pixels drawing gave, and any change to a graphic in it is drawn anew.
+// copied with exactly the pixels drawing gave, and any change to a graphic in it is drawn anew;
+// and of what an opaque picture hides being left out, the frame's pixels unchanged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/platform/sdl/SvgRaster.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
@@ -45,13 +49,17 @@ protected:
         std::ofstream(art_ / "ui/panel.svg")
             << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100" data-slice="25 25 25 25">)"
                R"(<rect width="100" height="100" rx="25" fill="#fff6e0" fill-opacity="0.8"/></svg>)";
-        PlatformOptions options;
-        options.width = 180;
-        options.height = 320;
-        options.offscreen = true;
-        options.artDir = art_;
+        // An opaque card with small rounded corners, stretched in nine parts.
+        std::ofstream(art_ / "ui/card.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100" data-slice="20 20 20 20">)"
+               R"(<rect width="100" height="100" rx="12" fill="#f4ead0"/>)"
+               R"(<rect x="20" y="40" width="60" height="20" fill="#3060a0"/></svg>)";
+        options_.width = 180;
+        options_.height = 320;
+        options_.offscreen = true;
+        options_.artDir = art_;
         std::string error;
-        ASSERT_TRUE(platform_.Open(options, &error)) << error;
+        ASSERT_TRUE(platform_.Open(options_, &error)) << error;
         GameObject* camera = GameObject::Create("Main Camera");
         camera->tag = "MainCamera";
         auto* cam = camera->AddComponent<Camera>();
@@ -117,6 +125,36 @@ protected:
     }
     const SdlRenderer& renderer() const { return *platform_.renderer(); }
 
+    // The scene as a renderer with no history draws it in full: its second frame, once its
+    // pictures are rasterised at their sizes, before it knows of anything hiding anything.
+    Image DrawnAfresh() {
+        const int w = options_.width, h = options_.height;
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFramePixelFormat);
+        SDL_Renderer* software = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+        Image shot(w, h);
+        if (!software) {
+            ADD_FAILURE() << SDL_GetError();
+        } else {
+            SdlRenderer fresh(software, platform_.art());
+            fresh.DrawFrame(w, h);
+            fresh.DrawFrame(w, h);
+            EXPECT_EQ(fresh.coveredLeftOut(), 0u);
+            std::vector<Uint8> rows(static_cast<std::size_t>(w) * h * 4);
+            EXPECT_EQ(SDL_RenderReadPixels(software, nullptr, SDL_PIXELFORMAT_RGBA32, rows.data(),
+                                           w * 4),
+                      0);
+            // As the platform reads a frame back: bottom row first, opaque.
+            for (int y = 0; y < h; ++y)
+                std::copy_n(rows.data() + static_cast<std::size_t>(y) * w * 4, w * 4,
+                            shot.rgba().data() + static_cast<std::size_t>(h - 1 - y) * w * 4);
+            for (std::size_t i = 3; i < shot.rgba().size(); i += 4) shot.rgba()[i] = 255;
+        }
+        if (software) SDL_DestroyRenderer(software);
+        if (target) SDL_FreeSurface(target);
+        return shot;
+    }
+
+    PlatformOptions options_;
     fs::path art_;
     Engine engine_;
     SdlPlatform platform_{engine_};
@@ -182,6 +220,84 @@ TEST_F(StillFrames, AWorldMovingUnderTheInterfaceKeepsNothingAndShows) {
         const Image moved = platform_.CaptureNow();
         EXPECT_EQ(renderer().stillGraphicsKept(), 0u) << frame;
         EXPECT_NE(moved.rgba(), before.rgba()) << frame;
+    }
+}
+
+// A pop-up over a moving board: a see-through dimmer over the world, an opaque card in the
+// middle (hiding the ground entirely), a see-through picture and a label on the card.
+TEST_F(StillFrames, WhatAnOpaqueCardHidesIsLeftOutAndTheFrameIsTheSame) {
+    Picture("", {0, 0, 1080, 1920}, {0, 0, 0, 0.55f});
+    UIImage* card = Picture("ui/card", {60, 300, 960, 1320}, {1, 1, 1, 1});
+    glass_ = Picture("themes/meadow/glass", {200, 500, 680, 500}, {1, 0.9f, 0.8f, 0.7f});
+    GameObject* o = GameObject::Create("label", &canvas_->transform());
+    RectTransform* rt = RectTransform::Of(*o);
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetSizeDelta({900, 250});
+    rt->SetAnchoredPosition({90, 1350});
+    label_ = o->AddComponent<Text>();
+    label_->text = "Tollgrove";
+    label_->fontSize = 150;
+    label_->color = {0.2f, 0.1f, 0, 1};
+    label_->raycastTarget = false;
+    Settle(4);
+
+    Transform& ground = ground_->transform();
+    auto moveCard = [&](float x) {
+        RectTransform::Of(*card->gameObject())->SetAnchoredPosition({x, 300});
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool hidden;  // every pixel of it under the card, before and after
+    };
+    const Change changes[] = {
+        {"the ground moves under the card", [&] { ground.localPosition = {0.05f, -0.1f, 0}; },
+         true},
+        {"the ground grows under the card", [&] { ground.localScale = {1.6f, 1.6f, 1}; }, true},
+        {"the ground fades under the card", [&] { ground_->GetComponent<SpriteRenderer>()->color.a = 0.5f; },
+         true},
+        {"the ground peeks out beside the card", [&] { ground.localPosition = {0.9f, 0, 0}; },
+         false},
+        {"the ground turns under the card", [&] { ground.localEulerAngles.z = 30; }, false},
+        {"the card moves as the ground does", [&] {
+             moveCard(0);
+             ground.localPosition = {-0.2f, 0, 0};
+         },
+         false},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        ground.localPosition = {};
+        ground.localScale = {1.5f, 1.5f, 1};
+        ground.localEulerAngles = {};
+        ground_->GetComponent<SpriteRenderer>()->color.a = 1;
+        moveCard(60);
+        for (int i = 0; i < 8 && renderer().stillGraphicsKept() != 4; ++i) platform_.CaptureNow();
+        ASSERT_EQ(renderer().stillGraphicsKept(), 4u);
+        c.make();
+        const Image changed = platform_.CaptureNow();
+        EXPECT_EQ(changed.rgba(), DrawnAfresh().rgba());
+        if (c.hidden) {
+            // The frame stands still over it: copied from the kept pixels as it was.
+            EXPECT_EQ(renderer().stillGraphicsKept(), 4u);
+            EXPECT_EQ(changed.rgba(), platform_.CaptureNow().rgba());
+        } else {
+            EXPECT_EQ(renderer().stillGraphicsKept(), 0u);
+        }
+        // The picture on the card fades; then the ground moves on while nothing is kept: the
+        // frame is drawn, and what the card hides (the ground's copy, the dimmer's middle) is
+        // left out of it.
+        glass_->color.a = 0.4f;
+        platform_.CaptureNow();
+        ground.localPosition.y += 0.01f;
+        const Image drawn = platform_.CaptureNow();
+        EXPECT_EQ(renderer().stillGraphicsKept(), 0u);
+        if (c.hidden) {
+            EXPECT_GT(renderer().coveredLeftOut(), 0u);
+        }
+        EXPECT_EQ(drawn.rgba(), DrawnAfresh().rgba());
+        glass_->color.a = 0.7f;
     }
 }
 

@@ -91,7 +91,9 @@ std::string FontLanguageFor(const std::string& utf8, const std::string& gameLang
 }
 
 FontLibrary::FontLibrary() {
-    ready_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+    // SDL_ttf counts its starts: each library holds one, so that another library going away
+    // (a second renderer's) does not stop it under this one's fonts.
+    ready_ = TTF_Init() == 0;
     if (!ready_) {
         Debug::LogWarning(std::string("Text: SDL_ttf could not start: ") + TTF_GetError());
         return;

@@ -210,7 +210,7 @@ void SdlRenderer::SubmitWorld(int width, int height, Color background) {
     if (savedCount_ > 0) {
         // The saved picture has the background in it and covers the whole target.
         SDL_SetTextureBlendMode(saved_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, saved_, nullptr, nullptr);
+        CopyAroundCover(saved_, {0, 0, width, height});
         first = savedCount_;
     } else if (blits_.empty()) {
         ClearLater(background);
@@ -218,9 +218,52 @@ void SdlRenderer::SubmitWorld(int width, int height, Color background) {
         Clear(background);
     }
     savedUsed_ = first;
-    for (std::size_t i = first; i < blits_.size(); ++i) Blit(blits_[i]);
-    std::swap(blits_, lastBlits_);
-    blits_.clear();
+    for (std::size_t i = first; i < blits_.size(); ++i) {
+        if (!blits_[i].turned && Covered(blits_[i].rect)) {
+            ++coveredLeftOut_;
+            continue;
+        }
+        Blit(blits_[i]);
+    }
+}
+
+bool SdlRenderer::Covered(const SDL_Rect& r) const {
+    const SDL_Rect& c = coverRect_;
+    return coverPending_ && r.x >= c.x && r.y >= c.y && r.x + r.w <= c.x + c.w &&
+           r.y + r.h <= c.y + c.h;
+}
+
+void SdlRenderer::CopyAroundCover(SDL_Texture* picture, const SDL_Rect& area) {
+    SDL_Rect hidden;
+    if (!coverPending_ || !SDL_IntersectRect(&coverRect_, &area, &hidden)) {
+        SDL_RenderCopy(renderer_, picture, nullptr, &area);
+        return;
+    }
+    if (SDL_RectEquals(&hidden, &area)) {
+        ++coveredLeftOut_;
+        return;
+    }
+    // Above, below, left and right of the hidden part; each copied pixel for pixel.
+    const SDL_Rect bands[] = {
+        {area.x, area.y, area.w, hidden.y - area.y},
+        {area.x, hidden.y + hidden.h, area.w, area.y + area.h - hidden.y - hidden.h},
+        {area.x, hidden.y, hidden.x - area.x, hidden.h},
+        {hidden.x + hidden.w, hidden.y, area.x + area.w - hidden.x - hidden.w, hidden.h},
+    };
+    for (const SDL_Rect& band : bands) {
+        if (band.w <= 0 || band.h <= 0) continue;
+        const SDL_Rect from{band.x - area.x, band.y - area.y, band.w, band.h};
+        SDL_RenderCopy(renderer_, picture, &from, &band);
+    }
+}
+
+void SdlRenderer::NoteCover(const ArtTexture& tex, const SDL_Rect& dst) {
+    if (!tex.exact || tex.placeholder || tex.core.w <= 0 || tex.core.h <= 0) return;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(tex.texture, nullptr, nullptr, &w, &h) != 0 || w != dst.w || h != dst.h)
+        return;  // a scaled copy mixes neighbouring pixels
+    const SDL_Rect core{dst.x + tex.core.x, dst.y + tex.core.y, tex.core.w, tex.core.h};
+    if (!SDL_IntersectRect(&core, &visible_, &drawnCover_)) drawnCover_ = {};
 }
 
 void SdlRenderer::DrawFrame(int width, int height) {
@@ -242,62 +285,75 @@ void SdlRenderer::DrawFrame(int width, int height) {
     auto sameColor = [](Color a, Color b) {
         return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
     };
-    const bool worldSame = haveWorld_ == lastHaveWorld_ &&
-                           (!haveWorld_ || (blits_ == lastBlits_ &&
-                                            sameColor(worldBackground_, lastWorldBackground_)));
-    std::size_t same = 0;
-    while (worldSame && same < pieces_.size() && same < lastPieces_.size() &&
-           pieces_[same].SameLook(lastPieces_[same]))
-        ++same;
+    // Pixels are kept, and copies counted on to land pixel for pixel, only where the software
+    // renderer draws straight onto the target.
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
     const bool keepable =
         software_ && scaleX == 1 && scaleY == 1 && !SDL_GetRenderTarget(renderer_);
-    if (!(keepable && still_ && stillWidth_ == width && stillHeight_ == height &&
-          stillGeneration_ == textures_.generation() && stillCount_ > 0 && stillCount_ <= same))
-        stillCount_ = 0;
-    // The still part is kept again once a longer run of pieces has stood still for two frames.
-    const std::size_t keepAt = keepable && same > stillCount_ && same == lastSame_ ? same : 0;
-    lastSame_ = same;
-
-    if (stillCount_ > 0) {
-        // The kept pixels cover the whole target, the world's background included.
-        SDL_SetTextureBlendMode(still_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, still_, nullptr, nullptr);
-        clearPending_ = false;
-        savedUsed_ = blits_.size();
-        stillKept_ = stillCount_;
-        std::swap(blits_, lastBlits_);
-        blits_.clear();
-    } else if (haveWorld_) {
-        SubmitWorld(width, height, worldBackground_);  // clears to the camera's background
-    } else {
-        ClearLater(Color::black());
-    }
-    // Labels the kept pixels show are laid out and drawn onto a one-pixel target, so that what
-    // their layout found stays current and their text pieces stay in use.
-    if (stillCount_ > 0 && !dryTarget_)
-        dryTarget_ =
-            SDL_CreateTexture(renderer_, kFramePixelFormat, SDL_TEXTUREACCESS_TARGET, 1, 1);
-    bool onDryTarget =
-        stillCount_ > 0 && dryTarget_ && SDL_SetRenderTarget(renderer_, dryTarget_) == 0;
-    for (std::size_t i = 0; i < pieces_.size(); ++i) {
-        if (i == stillCount_ && onDryTarget) {
-            SDL_SetRenderTarget(renderer_, nullptr);
-            onDryTarget = false;
+    // The cover: the largest rectangle a piece that looks as it did in the frame before set
+    // from its own opaque pixels then. With the same textures it is drawn the same way again.
+    coverIndex_ = pieces_.size();
+    coverRect_ = {};
+    if (keepable && textures_.generation() == lastGeneration_) {
+        long long largest = static_cast<long long>(width) * height / 8;
+        for (std::size_t i = 0; i < pieces_.size() && i < lastPieces_.size(); ++i) {
+            const SDL_Rect& r = lastPieces_[i].cover;
+            if (static_cast<long long>(r.w) * r.h > largest &&
+                pieces_[i].SameLook(lastPieces_[i])) {
+                largest = static_cast<long long>(r.w) * r.h;
+                coverIndex_ = i;
+                coverRect_ = r;
+            }
         }
-        dry_ = i < stillCount_;
-        DrawPiece(pieces_[i], width, height);
-        dry_ = false;
-        if (i + 1 == keepAt && textures_.rastersMade() == rastersBefore)
-            KeepStill(keepAt, width, height);
     }
-    if (onDryTarget) SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    const bool haveCover = coverIndex_ < pieces_.size();
+    auto hidden = [&](const WorldBlit& b) {
+        const SDL_Rect& c = coverRect_;
+        return haveCover && !b.turned && b.rect.x >= c.x && b.rect.y >= c.y &&
+               b.rect.x + b.rect.w <= c.x + c.w && b.rect.y + b.rect.h <= c.y + c.h;
+    };
+    const bool worldSame = haveWorld_ == lastHaveWorld_ &&
+                           (!haveWorld_ || (blits_ == lastBlits_ &&
+                                            sameColor(worldBackground_, lastWorldBackground_)));
+    // A world that changed only where the cover hides it looks the same once the cover is
+    // drawn: the pieces from the cover on may stand still over it.
+    bool worldSameSeen = worldSame;
+    if (!worldSame && haveCover && haveWorld_ && lastHaveWorld_ &&
+        blits_.size() == lastBlits_.size() &&
+        sameColor(worldBackground_, lastWorldBackground_)) {
+        worldSameSeen = true;
+        for (std::size_t i = 0; i < blits_.size() && worldSameSeen; ++i)
+            worldSameSeen = blits_[i] == lastBlits_[i] || (hidden(blits_[i]) && hidden(lastBlits_[i]));
+    }
+    std::size_t same = 0;
+    while (worldSameSeen && same < pieces_.size() && same < lastPieces_.size() &&
+           pieces_[same].SameLook(lastPieces_[same]))
+        ++same;
+    if (!worldSame && same <= coverIndex_) same = 0;
+    // Kept pixels of the world as it was are right only where the cover is drawn over them.
+    if (!(keepable && still_ && stillWidth_ == width && stillHeight_ == height &&
+          stillGeneration_ == textures_.generation() && stillCount_ > 0 && stillCount_ <= same &&
+          (worldSame || stillCount_ > coverIndex_)))
+        stillCount_ = 0;
+    // The still part is kept again once a longer run of pieces has stood still for two frames;
+    // never while what the cover hides is left out of the target.
+    std::size_t keepAt = keepable && same > stillCount_ && same == lastSame_ ? same : 0;
+    if (haveCover && coverIndex_ >= stillCount_ && keepAt <= coverIndex_) keepAt = 0;
+    lastSame_ = same;
+    if (!DrawAll(keepAt, rastersBefore, width, height)) {
+        // The cover was not drawn as it was the frame before: draw everything.
+        coverIndex_ = pieces_.size();
+        stillCount_ = 0;
+        DrawAll(0, rastersBefore, width, height);
+    }
+    std::swap(blits_, lastBlits_);
+    blits_.clear();
     std::swap(pieces_, lastPieces_);
     pieces_.clear();
     lastHaveWorld_ = haveWorld_;
     lastWorldBackground_ = worldBackground_;
+    lastGeneration_ = textures_.generation();
     ClearNow();  // nothing was drawn over it
     SDL_RenderSetClipRect(renderer_, nullptr);
     DropUnusedTurned();
@@ -316,6 +372,66 @@ void SdlRenderer::DrawFrame(int width, int height) {
             }
         }
     }
+}
+
+bool SdlRenderer::DrawAll(std::size_t keepAt, unsigned long long rastersBefore, int width,
+                          int height) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clearPending_ = false;
+    clearLeftOut_ = false;
+    turnedKept_ = 0;
+    stillKept_ = 0;
+    coveredLeftOut_ = 0;
+    // The cover leaves things out only while it is still to be drawn, not from kept pixels.
+    coverPending_ = coverIndex_ < pieces_.size() && coverIndex_ >= stillCount_;
+
+    if (stillCount_ > 0) {
+        // The kept pixels cover the whole target, the world's background included.
+        SDL_SetTextureBlendMode(still_, SDL_BLENDMODE_NONE);
+        CopyAroundCover(still_, {0, 0, width, height});
+        savedUsed_ = blits_.size();
+        stillKept_ = stillCount_;
+    } else if (haveWorld_) {
+        SubmitWorld(width, height, worldBackground_);  // clears to the camera's background
+    } else {
+        ClearLater(Color::black());
+    }
+    // Labels the kept pixels show are laid out and drawn onto a one-pixel target, so that what
+    // their layout found stays current and their text pieces stay in use.
+    if (stillCount_ > 0 && !dryTarget_)
+        dryTarget_ =
+            SDL_CreateTexture(renderer_, kFramePixelFormat, SDL_TEXTUREACCESS_TARGET, 1, 1);
+    bool onDryTarget =
+        stillCount_ > 0 && dryTarget_ && SDL_SetRenderTarget(renderer_, dryTarget_) == 0;
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        if (i == stillCount_ && onDryTarget) {
+            SDL_SetRenderTarget(renderer_, nullptr);
+            onDryTarget = false;
+        }
+        dry_ = i < stillCount_;
+        drawnCover_ = {};
+        const bool leftOut = coverPending_;
+        if (i == coverIndex_) coverPending_ = false;  // the cover hides nothing of its own
+        DrawPiece(pieces_[i], width, height);
+        dry_ = false;
+        pieces_[i].cover = drawnCover_;
+        if (i == coverIndex_) {
+            const SDL_Rect& c = coverRect_;
+            const SDL_Rect& d = drawnCover_;
+            const bool asBefore = d.x <= c.x && d.y <= c.y && d.x + d.w >= c.x + c.w &&
+                                  d.y + d.h >= c.y + c.h;
+            if (!asBefore && leftOut) {
+                if (onDryTarget) SDL_SetRenderTarget(renderer_, nullptr);
+                return false;
+            }
+        }
+        if (i + 1 == keepAt && textures_.rastersMade() == rastersBefore)
+            KeepStill(keepAt, width, height);
+    }
+    if (onDryTarget) SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    coverPending_ = false;
+    return true;
 }
 
 void SdlRenderer::DrawWorld(const Camera& camera, int width, int height) {
@@ -584,7 +700,7 @@ void SdlRenderer::FillRect(const SDL_FRect& r, Color color) {
             SolidTexture(Byte(color.r), Byte(color.g), Byte(color.b), area.w, area.h);
         if (solid) {
             SDL_SetTextureAlphaMod(solid, alpha);
-            if (!dry_) SDL_RenderCopy(renderer_, solid, nullptr, &area);
+            if (!dry_) CopyAroundCover(solid, area);
             return;
         }
     }
@@ -691,6 +807,7 @@ void SdlRenderer::DrawPicture(const UIImage& image, const SDL_FRect& whole, Colo
             textures_.GetForCopy(key, snapped.w, snapped.h, whole.w, whole.h, Tinted(color));
         if (!tex.texture) return;
         Prepare(tex, color);
+        NoteCover(tex, snapped);
         if (clearPending_) {
             // A copy without blending sets every pixel it reaches from the picture alone.
             SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -708,7 +825,12 @@ void SdlRenderer::DrawPicture(const UIImage& image, const SDL_FRect& whole, Colo
                 ClearNow();
             }
         }
-        if (!dry_) SDL_RenderCopy(renderer_, tex.texture, nullptr, &snapped);
+        if (dry_) return;
+        if (Covered(snapped)) {
+            ++coveredLeftOut_;
+            return;
+        }
+        SDL_RenderCopy(renderer_, tex.texture, nullptr, &snapped);
         return;
     }
     // A turned picture (the prize wheel) turns about its rectangle's pivot.
@@ -842,7 +964,12 @@ void SdlRenderer::DrawSliced(const ArtDrawing& drawing, const std::string& key,
     if (!tex.texture) return;
     ClearNow();
     Prepare(tex, color);
+    NoteCover(tex, dst);
     if (dry_) return;
+    if (Covered(dst)) {
+        ++coveredLeftOut_;
+        return;
+    }
     if (tex.exact || tex.placeholder) {
         SDL_RenderCopy(renderer_, tex.texture, nullptr, &dst);
         return;

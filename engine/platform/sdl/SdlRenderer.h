@@ -74,6 +74,10 @@ public:
     // How many interface graphics the last frame took from the kept picture of the frame's
     // still part, rather than drawing them (0 when it drew them all).
     std::size_t stillGraphicsKept() const { return stillKept_; }
+    // How many world copies and interface pictures the last frame left out because an opaque
+    // picture drawn after them covered all of their pixels (see-through fills it covers in part
+    // are drawn only around it, and are not counted).
+    std::size_t coveredLeftOut() const { return coveredLeftOut_; }
 
 private:
     // One copy of a world picture, as the frame asks for it.
@@ -90,7 +94,20 @@ private:
         bool operator==(const WorldBlit& o) const;
     };
     void DrawWorld(const Camera& camera, int width, int height);
+    // Draws the world's copies of this frame, leaving out those the cover hides.
     void SubmitWorld(int width, int height, Color background);
+    // Draws the world and the pieces: from the kept still part where it stands for them, and
+    // with what the cover hides left out. False when the cover was not drawn as expected, so
+    // that what was left out beneath it may show: the frame must then be drawn again in full.
+    bool DrawAll(std::size_t keepAt, unsigned long long rastersBefore, int width, int height);
+    // Whether the cover, while it is still to be drawn, hides every pixel of this rectangle.
+    bool Covered(const SDL_Rect& r) const;
+    // Copies a picture pixel for pixel onto `area` (its own size), all but the part the cover
+    // hides, with the picture's blending.
+    void CopyAroundCover(SDL_Texture* picture, const SDL_Rect& area);
+    // Notes what an unturned copy of `tex` onto `dst` sets from its own opaque pixels alone:
+    // an exact raster copied without scaling, untinted.
+    void NoteCover(const ArtTexture& tex, const SDL_Rect& dst);
     void Clear(Color background);
     // A clear of the whole target that waits for the first thing drawn: when that is an opaque
     // copy over all of the target (a screen's background picture), every cleared pixel would be
@@ -121,6 +138,9 @@ private:
         std::string key, text, font;  // an image's sprite; a label's text and font
         int type = 0, method = 0, origin = 0, fontSize = 0, style = 0, alignment = 0, fit = 0;
         bool clockwise = false, preserveAspect = false, richText = false;
+        // The target pixels its drawing set from its own opaque pixels alone, whatever lay
+        // beneath (found as it is drawn; empty when there are none).
+        SDL_Rect cover{};
         bool SameLook(const CanvasPiece& o) const;
     };
     void CollectCanvasPieces(int width, int height);
@@ -209,6 +229,18 @@ private:
     Color worldBackground_;
     bool haveWorld_ = false, lastHaveWorld_ = false;
     Color lastWorldBackground_;
+    // The cover: a piece that looks as it did in the frame before, when its drawing then set a
+    // large rectangle of the target from its opaque pixels alone. Whatever the frame draws
+    // before it entirely inside that rectangle cannot show and is left out; see-through fills
+    // are drawn around it. `coverIndex_` is the piece (pieces_.size() when there is none);
+    // `coverPending_` holds while it is still to be drawn; `drawnCover_` is what the piece
+    // being drawn sets from its own pixels.
+    std::size_t coverIndex_ = 0;
+    SDL_Rect coverRect_{};
+    bool coverPending_ = false;
+    SDL_Rect drawnCover_{};
+    std::size_t coveredLeftOut_ = 0;
+    unsigned long long lastGeneration_ = 0;
 };
 
 }  // namespace engine::sdl

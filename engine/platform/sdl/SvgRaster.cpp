@@ -186,6 +186,52 @@ bool IsOpaque(SDL_Surface* surface) {
     return opaque;
 }
 
+SDL_Rect OpaqueCore(SDL_Surface* surface) {
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGBA32 || surface->w <= 0 ||
+        surface->h <= 0)
+        return {0, 0, 0, 0};
+    SDL_LockSurface(surface);
+    const int w = surface->w, h = surface->h;
+    auto solid = [&](int x, int y) {
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+        return row[x * 4 + 3] == 255;
+    };
+    auto rowSolid = [&](int y, int x0, int x1) {
+        for (int x = x0; x < x1; ++x)
+            if (!solid(x, y)) return false;
+        return true;
+    };
+    auto columnSolid = [&](int x, int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            if (!solid(x, y)) return false;
+        return true;
+    };
+    SDL_Rect best{0, 0, 0, 0};
+    const int cx = w / 2, cy = h / 2;
+    if (solid(cx, cy)) {
+        // The middle row's run, then as many rows above and below as are solid along it.
+        int x0 = cx, x1 = cx + 1;
+        while (x0 > 0 && solid(x0 - 1, cy)) --x0;
+        while (x1 < w && solid(x1, cy)) ++x1;
+        int y0 = cy, y1 = cy + 1;
+        while (y0 > 0 && rowSolid(y0 - 1, x0, x1)) --y0;
+        while (y1 < h && rowSolid(y1, x0, x1)) ++y1;
+        best = {x0, y0, x1 - x0, y1 - y0};
+        // The middle column's run, then as many columns either side as are solid along it.
+        y0 = cy;
+        y1 = cy + 1;
+        while (y0 > 0 && solid(cx, y0 - 1)) --y0;
+        while (y1 < h && solid(cx, y1)) ++y1;
+        x0 = cx;
+        x1 = cx + 1;
+        while (x0 > 0 && columnSolid(x0 - 1, y0, y1)) --x0;
+        while (x1 < w && columnSolid(x1, y0, y1)) ++x1;
+        if ((x1 - x0) * (y1 - y0) > best.w * best.h) best = {x0, y0, x1 - x0, y1 - y0};
+    }
+    SDL_UnlockSurface(surface);
+    return best;
+}
+
 Image SurfaceToImage(SDL_Surface* surface) {
     if (!surface) return {};
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));

@@ -45,6 +45,11 @@ SlicedParts SliceParts(const ArtSlice& slice, int w, int h, int tx, int ty, int 
 void TintSurface(SDL_Surface* surface, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
 // True when every pixel of a 32-bit RGBA surface is fully opaque.
 bool IsOpaque(SDL_Surface* surface);
+// A rectangle of a 32-bit RGBA surface whose pixels are all fully opaque, grown from its centre:
+// the opaque run of the middle row stretched up and down, or the middle column's stretched
+// sideways, whichever covers more (empty when the centre pixel is not opaque). A copy of the
+// surface without scaling sets those pixels from the surface alone, whatever lay beneath.
+SDL_Rect OpaqueCore(SDL_Surface* surface);
 
 // A surface as an engine image (rows bottom-up) and back.
 Image SurfaceToImage(SDL_Surface* surface);

@@ -114,7 +114,7 @@ ArtTexture TextureCache::Make(Slot& slot, int width, int height, bool exact, Cop
     for (Raster& r : slot.rasters) {
         if (r.width == width && r.height == height && r.exact == exact && r.turn == turn) {
             r.lastUsed = frame_;
-            return {r.texture, slot.drawing->bleed, false, r.opaque, exact};
+            return {r.texture, slot.drawing->bleed, false, r.opaque, exact, r.core};
         }
     }
     ++rastersMade_;
@@ -135,6 +135,7 @@ ArtTexture TextureCache::Make(Slot& slot, int width, int height, bool exact, Cop
     if (surface && exact && turn.tint != 0xffffffff)
         TintSurface(surface.get(), turn.tint >> 24, turn.tint >> 16, turn.tint >> 8, turn.tint);
     const bool opaque = surface && IsOpaque(surface.get());
+    const SDL_Rect core = surface && exact ? OpaqueCore(surface.get()) : SDL_Rect{0, 0, 0, 0};
     if (surface) surface.reset(SDL_ConvertSurfaceFormat(surface.get(), kFramePixelFormat, 0));
     SDL_Texture* texture =
         surface ? SDL_CreateTextureFromSurface(renderer_, surface.get()) : nullptr;
@@ -146,8 +147,8 @@ ArtTexture TextureCache::Make(Slot& slot, int width, int height, bool exact, Cop
         return {Placeholder(), {}, true};
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    slot.rasters.push_back({width, height, exact, turn, opaque, texture, frame_});
-    return {texture, slot.drawing->bleed, false, opaque, exact};
+    slot.rasters.push_back({width, height, exact, turn, opaque, core, texture, frame_});
+    return {texture, slot.drawing->bleed, false, opaque, exact, core};
 }
 
 ArtTexture TextureCache::Get(const std::string& requested, float width, float height) {

@@ -26,6 +26,7 @@ struct ArtTexture {
     bool opaque = false;  // every pixel covered: may be copied without blending
     bool exact = false;   // rasterised at the size asked for, its shape and tint applied:
                           // copies without scaling, turning or tinting
+    SDL_Rect core{};      // of an exact raster: a rectangle of its pixels all fully opaque
 };
 
 // How a picture looks on the screen when it is copied pixel for pixel: mirrored in its own
@@ -92,6 +93,7 @@ private:
         bool exact = false;
         CopyShape turn;
         bool opaque = false;
+        SDL_Rect core{};
         SDL_Texture* texture = nullptr;
         long long lastUsed = 0;
     };

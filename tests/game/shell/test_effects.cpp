@@ -174,7 +174,7 @@ TEST_F(Effects, HelpingHandBobsThreeTimesThenFadesAndNeverShowsAfterTwoHints) {
     float lowest = rest.y;
     for (int f = 0; f < 60 * 3 && hand->on; ++f) {
         Frames(1);
-        lowest = std::min(lowest, hand->transform().localPosition.y);
+        lowest = std::min<float>(lowest, hand->transform().localPosition.y);
     }
     EXPECT_FALSE(hand->on) << "three bobs of 2 x 0.35 s";
     EXPECT_EQ(lowest, rest.y - 35);

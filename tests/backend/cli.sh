@@ -11,14 +11,20 @@ fail() { echo "cli: $*" >&2; exit 1; }
 
 # Starts the service with the given arguments and waits for its listening line (in $line).
 start() {
-    "$service" "$@" > "$work/out" 2>&1 &
+    # A fresh, empty file before the service starts: the background shell may truncate it later
+    # than the first read below, which would otherwise see the previous run's line.
+    rm -f "$work/out"
+    : > "$work/out"
+    "$service" "$@" >> "$work/out" 2>&1 &
     pid=$!
+    line=
     for _ in $(seq 1 200); do
-        grep -q "listening on" "$work/out" && break
+        line=$(grep "listening on" "$work/out") && return 0
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.05
     done
-    line=$(grep "listening on" "$work/out") || { cat "$work/out" >&2; fail "did not start: $*"; }
+    cat "$work/out" >&2
+    fail "did not start: $*"
 }
 stop() {
     kill -TERM "$pid"

@@ -1,6 +1,8 @@
 // The board scene's user interface: results pop-up, coin bank, prize wheel, flower, celebration.
 #pragma once
 
+#include "game/scenes/AdvertsGameId.h"
+
 class CreateBoard;
 
 namespace game_scene {
@@ -23,8 +25,5 @@ inline constexpr const char* kPrizeWheelArrow = "PrizeWheelArrow";
 inline constexpr const char* kSecretFlowerGroup = "SecretFlowerGroup";
 inline constexpr const char* kSecretCompletionBG = "SecretCompletionBG";
 inline constexpr const char* kGoldenFlower = "GoldenFlower";  // the template; copies add "(Clone)"
-
-// The advertising service's game identifier (a product setting).
-inline constexpr const char* kAdvertsGameId = "tollgrove-desktop";
 
 }  // namespace game_scene

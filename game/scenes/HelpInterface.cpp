@@ -34,7 +34,7 @@
 #include "game/rewards/NoInternetButton.h"
 #include "game/rewards/RateMeButtonCommand.h"
 #include "game/rewards/RateMeManager.h"
-#include "game/scenes/GameSceneInterface.h"
+#include "game/scenes/AdvertsGameId.h"
 #include "game/scenes/ShellInterface.h"
 #include "game/scenes/UiBlocks.h"
 

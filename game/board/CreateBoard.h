@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
+#include "game/board/BoardInput.h"
 #include "puzzle/Board.h"
 #include "puzzle/Palette.h"
 
@@ -36,7 +37,7 @@ struct ColorToTemplate {
     engine::Prefab squareTemplate;
 };
 
-class CreateBoard : public engine::Behaviour {
+class CreateBoard : public engine::Behaviour, public BoardInput {
 public:
     // ---- Level catalogue and colour table (scene data) ----
     std::vector<BlockWrapper> all_levels;
@@ -158,42 +159,49 @@ public:
     // Construction.
     void AssignImagesToButtons();
     void SetUpCamera();
-    SquareMechanics* GetAbove(SquareMechanics* targetSquare) const;
-    SquareMechanics* GetBelow(SquareMechanics* targetSquare) const;
-    SquareMechanics* GetLeft(SquareMechanics* targetSquare) const;
-    SquareMechanics* GetRight(SquareMechanics* targetSquare) const;
+    SquareMechanics* GetAbove(SquareMechanics* targetSquare) const override;
+    SquareMechanics* GetBelow(SquareMechanics* targetSquare) const override;
+    SquareMechanics* GetLeft(SquareMechanics* targetSquare) const override;
+    SquareMechanics* GetRight(SquareMechanics* targetSquare) const override;
     std::vector<SquareMechanics*> GetAdjescentSquares(SquareMechanics* targetSquare) const;
 
     // Dressing, reveal and exit.
     void HideButtonsAndMenus();
 
     // Road history and enterable squares.
-    void AddToHistoryList(SquareMechanics* currentSquare);
-    SquareMechanics* GetPreviousPreviousSquareInHistoryList() const;
-    void HistoryAndSquaresResetToThisBlueSquare(SquareMechanics* clickedBlueSquare);
-    void SetActiveSquares(SquareMechanics* currentSquare);
-    void IncreaseCoinCount();
-    void DecreaseCoinCount();
-    void EndSquareBounce();
+    void AddToHistoryList(SquareMechanics* currentSquare) override;
+    SquareMechanics* GetPreviousPreviousSquareInHistoryList() const override;
+    void HistoryAndSquaresResetToThisBlueSquare(SquareMechanics* clickedBlueSquare) override;
+    void SetActiveSquares(SquareMechanics* currentSquare) override;
+    void IncreaseCoinCount() override;
+    void DecreaseCoinCount() override;
+    void EndSquareBounce() override;
     // The player's comforts on the road, each the same move a finger makes: the last step taken
     // back (dragging back onto the square before the head), the head moved one square (a drag
     // onto that neighbour), the road taken back to the start (a tap on the start).
     void UndoLastStep();
     void MoveRoadHead(int dx, int dy);
     void TakeRoadBackToStart();
-    void EnableTouch() { touchEnabled = true; }
-    void DisableTouch() { touchEnabled = false; }
+    void EnableTouch() override { touchEnabled = true; }
+    void DisableTouch() override { touchEnabled = false; }
+
+    // The rest of what the squares and tools read (BoardInput).
+    bool TouchEnabled() const override { return touchEnabled; }
+    SquareMechanics* RoadHead() const override;
+    int BoardWidth() const override { return gameBoardWidth; }
+    float BorderSize() const override { return borderSize; }
+    HelpMenuMechanics* HelpMenu() const override;
 
     // Judging.
-    void CalculateResult();
-    int CheckForMistakesOnRoad() const;
+    void CalculateResult() override;
+    int CheckForMistakesOnRoad() const override;
     void NormalWin();
     void AddPuzzleCompletedPerSession();
     void RemovePuzzleCompletedPerSession();
 
     // Hints.
-    void HintShowSomeXs();
-    void ShowXsOnGameBoard(bool tutorial);
+    void HintShowSomeXs() override;
+    void ShowXsOnGameBoard(bool tutorial) override;
     void ShowTreesOnGameBoard();
 
     // Results screen and rewards.

@@ -101,6 +101,8 @@ void CreateBoard::RemoveEndSquareRoadTile() {
     CheckNumberOfFailedAttempts();
 }
 
+HelpMenuMechanics* CreateBoard::HelpMenu() const { return helpMenu.get(); }
+
 void CreateBoard::CheckNumberOfFailedAttempts() {
     if (failedAttempts % 2 != 0) return;
     if (CheckTutorialLevel()) {

@@ -54,6 +54,10 @@ SquareMechanics* CreateBoard::GetPreviousPreviousSquareInHistoryList() const {
     return historyListOfSquares[historyListOfSquares.size() - 2].get();
 }
 
+SquareMechanics* CreateBoard::RoadHead() const {
+    return historyListOfSquares.empty() ? nullptr : historyListOfSquares.back().get();
+}
+
 void CreateBoard::ResetHistoryListTo(SquareMechanics* target) {
     if (boardState.road.empty()) {
         boardState.Extend(target->gamePositionIndex);

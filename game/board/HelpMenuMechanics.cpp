@@ -9,7 +9,6 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIImage.h"
-#include "game/board/CreateBoard.h"
 #include "game/board/LevelManager.h"
 #include "game/common/LoopingImages.h"
 #include "game/common/SoundManager.h"

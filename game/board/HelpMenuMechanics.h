@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "game/board/BoardInput.h"
 
 namespace engine {
 class Button;
 class UIImage;
 }  // namespace engine
-class CreateBoard;
 
 class HelpMenuMechanics : public engine::Behaviour {
 public:
@@ -30,7 +30,7 @@ public:
     float firstLevelHead = 0;
     float dimmerAlpha = 0;  // the dimmer behind the open menu
     float fadeSeconds = 0;  // the dimmer's fade in and out
-    engine::Handle<CreateBoard> gameboard;
+    BoardLink gameboard;
     bool isOpen = false;
 
     void Start() override;

@@ -9,7 +9,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
-#include "game/board/CreateBoard.h"
 #include "game/localisation/LocalisationSystem.h"
 #include "game/profile/GameDataControl.h"
 #include "game/rewards/CoinTotal.h"
@@ -139,7 +138,7 @@ void Hint_AdManager::Hint_AdSkipped() {
 
 void Hint_AdManager::GiveHint() {
     if (!hintButtonPressed) return;
-    CreateBoard* board = gameBoard.get();
+    BoardInput* board = gameBoard.get();
     if (hintCounter <= 0) {
         if (board) board->HintShowSomeXs();
     } else {

@@ -8,12 +8,12 @@
 #include "engine/render/Sprite.h"
 #include "engine/services/Adverts.h"
 #include "engine/ui/Event.h"
+#include "game/board/BoardInput.h"
 
 namespace engine {
 class Button;
 class Text;
 }  // namespace engine
-class CreateBoard;
 class CoinTotal;
 
 class Hint_AdManager : public engine::Behaviour {
@@ -22,7 +22,7 @@ public:
     engine::Handle<engine::Button> myButton;
     engine::Color usableLabel, unusableLabel;  // the labels' colour when a hint can be had or not
     std::string myPlacementId = "video";
-    engine::Handle<CreateBoard> gameBoard;
+    BoardLink gameBoard;
     int hintCounter = 0;  // hints given on this board
     // Every this many puzzles of a session the results buttons announce an advert.
     int puzzleCompleteThreshold = 6;

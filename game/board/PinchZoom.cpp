@@ -6,7 +6,6 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "game/board/CreateBoard.h"
 
 using namespace engine;
 
@@ -50,13 +49,13 @@ void PinchZoom::Start() {
     canvasMaxScale = maxMagnification;
     canvaMinScale = 1;
     camStart = newClampedCameraPosition = transform().position();
-    CreateBoard* board = gameBoard.get();
-    boardWidth = board ? static_cast<float>(board->gameBoardWidth) : 0;
-    borderSize = board ? board->borderSize : 0;
+    BoardInput* board = gameBoard.get();
+    boardWidth = board ? static_cast<float>(board->BoardWidth()) : 0;
+    borderSize = board ? board->BorderSize() : 0;
     gamezone = 2 * borderSize + boardWidth;
     newOrtho = oldOrtho = olderOrtho = cam->orthographicSize;
     ResetHistories();
-    if (!board || board->gameBoardWidth <= widestUnzoomedBoard) zoomEnabled = false;
+    if (!board || board->BoardWidth() <= widestUnzoomedBoard) zoomEnabled = false;
 }
 
 // A glide is worked out from the last frames of the pinch; starting each pinch from where the

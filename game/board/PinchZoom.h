@@ -6,11 +6,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "game/board/BoardInput.h"
 
 namespace engine {
 class Camera;
 }
-class CreateBoard;
 
 class PinchZoom : public engine::Behaviour {
 public:
@@ -21,7 +21,7 @@ public:
     engine::Vector2 pan_startingMidPoint;
     engine::Vector3 camStart;
     bool isZooming = false;
-    engine::Handle<CreateBoard> gameBoard;
+    BoardLink gameBoard;
     // Decay time constants of the glides, in seconds.
     float zoomEaseOut = 0.05f;
     float panXEaseOut = 0.2f, panYEaseOut = 0.2f;

@@ -6,7 +6,6 @@
 #include "engine/input/Input.h"
 #include "engine/input/Physics2D.h"
 #include "engine/render/Particles.h"
-#include "game/board/CreateBoard.h"
 #include "game/board/HelpMenuMechanics.h"
 #include "game/board/LevelManager.h"
 #include "game/common/Comforts.h"
@@ -18,7 +17,7 @@ using namespace engine;
 // ---- Start-up ----
 
 void SquareMechanics::Start() {
-    gameBoard = GetComponentInParent<CreateBoard>();
+    gameBoard = GetComponentInParent<BoardInput>();
     SetGrassSortingOrder();
     if (coinSquare) {
         SetKeyMaterials();
@@ -65,7 +64,7 @@ void SquareMechanics::SetKeyParticleEffectMaterial() {
 // ---- Touches ----
 
 void SquareMechanics::TouchOnSquare() {
-    if (!gameBoard || !gameBoard->touchEnabled) return;
+    if (!gameBoard || !gameBoard->TouchEnabled()) return;
     if (currentSquare) currentOnMouseDown = true;
     if (blackSquare) {
         gameBoard->AddToHistoryList(this);
@@ -82,7 +81,7 @@ void SquareMechanics::TouchOnSquare() {
 }
 
 void SquareMechanics::TouchEnterSquare() {
-    if (!gameBoard || !gameBoard->touchEnabled) return;
+    if (!gameBoard || !gameBoard->TouchEnabled()) return;
     if (Input::touchCount() < 1 || Input::GetTouch(0).phase != TouchPhase::Moved) return;
     if (blackSquare) {
         gameBoard->AddToHistoryList(this);
@@ -224,7 +223,7 @@ void SquareMechanics::CheckIfItsTheFirstSecretEverFound() {
 
 Routine SquareMechanics::ShowSecretHelpLater() {
     co_await WaitForSeconds(1.0f);
-    if (gameBoard && gameBoard->helpMenu) gameBoard->helpMenu->FirstSecret();
+    if (gameBoard && gameBoard->HelpMenu()) gameBoard->HelpMenu()->FirstSecret();
 }
 
 void SquareMechanics::SetChildActive(int childIndex, bool active) {

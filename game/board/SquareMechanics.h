@@ -5,8 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
+#include "game/board/BoardInput.h"
 
-class CreateBoard;
 
 class SquareMechanics : public engine::Behaviour {
 public:
@@ -45,7 +45,7 @@ public:
     engine::Material keyMaterial1_key3, keyMaterial2_key3;
     engine::Material keyMaterial1_key4, keyMaterial2_key4;
     engine::Handle<engine::GameObject> endGraphic;
-    engine::Handle<CreateBoard> gameBoard;
+    BoardLink gameBoard;
     bool squareEntered = false;
     bool fadeOutStart = false, fadeOutEnd = false, fadeOutKey = false;
     bool endEffectOn = false, keyEffectOn = false;

@@ -1,7 +1,6 @@
 // The road tile a square shows: head tiles toward where the road came from, through and turn
 // tiles once it moves on, bridges over water and blank ground, start and end tiles, the end fade.
 #include "engine/core/Time.h"
-#include "game/board/CreateBoard.h"
 #include "game/board/SquareMechanics.h"
 #include "game/themes/ThemeManager.h"
 
@@ -132,10 +131,7 @@ Routine SquareMechanics::FadeOutAndHide(float duration) {
     const Color target{c.r, c.g, c.b, 0};
     // The end tile belongs to a road that is in the end square: if the player is back in it
     // before the fade is over, the tile stays, at its own colour.
-    auto backInTheEnd = [this] {
-        return gameBoard && !gameBoard->historyListOfSquares.empty() &&
-               gameBoard->historyListOfSquares.back().get() == this;
-    };
+    auto backInTheEnd = [this] { return gameBoard && gameBoard->RoadHead() == this; };
     float t = 0;
     while (t < duration) {
         road->color = Color::Lerp(c, target, t / duration);

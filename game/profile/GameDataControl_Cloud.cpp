@@ -173,8 +173,7 @@ void GameDataControl::DownloadGameData(bool compare) {
         return;
     }
     client->ReadUserData(
-        playerId,
-        lifetime().Guard([this, compare](const std::map<std::string, std::string>& data) {
+        playerId, lifetime().Guard([this, compare](const std::map<std::string, std::string>& data) {
             auto it = data.find(kGameDataKey);
             if (it == data.end()) {
                 Debug::Log("No Tollgrove Game Data on Playfab");

@@ -7,11 +7,12 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/menus/BlockCard.h"
+#include "game/menus/DailyOpener.h"
 #include "game/menus/DailyPools.h"
 
 class ScrollClickPrevention;
 
-class DailyPuzzles : public engine::Behaviour {
+class DailyPuzzles : public DailyOpener {
 public:
     static constexpr int kLevelsPerDailyCard = 5;
     static constexpr int kExtraLevels = 20;
@@ -36,8 +37,8 @@ public:
     void OnApplicationFocus(bool hasFocus) override;
 
     void OnButtonClick(int block, int lvl);
-    void UnlockHardBlock();
-    void UnlockExtraBlock(int index);
+    void UnlockHardBlock() override;
+    void UnlockExtraBlock(int index) override;
     void SelectRandomDailyPuzzles(int dateSeed);
     void ResetGameDataWithNewPuzzles();
     void SetupDailyBlocksFromNewSeed();

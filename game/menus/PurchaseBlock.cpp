@@ -4,11 +4,11 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "game/common/SoundManager.h"
+#include "game/menus/BlockOpener.h"
 #include "game/menus/ExpandableButton.h"
 #include "game/menus/MainMenuTutorial.h"
 #include "game/menus/PurchaseFeedback.h"
 #include "game/menus/ScrollClickPrevention.h"
-#include "game/menus/UnlockBlocks.h"
 #include "game/profile/GameDataControl.h"
 #include "game/rewards/CoinTotal.h"
 
@@ -67,7 +67,7 @@ void CoinPurchase::BuyOnce(bool GameDataControl::*openFlag, const std::string& w
 }
 
 PurchaseBlock::PurchaseBlock()
-    : CoinPurchase(0, ClickGuard::ScrollOrSwipe), purchasePrices(UnlockBlocks::purchasePrices) {}
+    : CoinPurchase(0, ClickGuard::ScrollOrSwipe), purchasePrices(BlockOpener::purchasePrices) {}
 
 void PurchaseBlock::SetPriceForBlock() {
     const int at = blockNumber - 1;
@@ -92,7 +92,7 @@ void PurchaseBlock::OnBlockPriceClick() {
     entry = 1;
     Charge(*gd, price, "Block " + FormatInt(blockNumber));
 
-    if (auto* blocks = OnList<UnlockBlocks>()) blocks->UnlockSpecificBlock(blockNumber);
+    if (auto* blocks = OnList<BlockOpener>()) blocks->UnlockSpecificBlock(blockNumber);
     if (CoinTotal* b = bank.get()) b->SubtractFromBank(price);
 
     // The tutorial card bought on a visit without the tutorial (its key came with a cloud

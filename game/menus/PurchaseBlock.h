@@ -22,7 +22,7 @@ public:
     int purchasePrice;
     engine::Handle<engine::Text> priceText;
     engine::Handle<ScrollClickPrevention> scrollClickPrevention;
-    engine::Handle<engine::GameObject> buttonList_content;  // carries UnlockBlocks or DailyPuzzles
+    engine::Handle<engine::GameObject> buttonList_content;  // the campaign or bonus page
     engine::Handle<CoinTotal> bank;
     float totalShakeTime = 0.2f;
     float totalShakeMagnitude = 15;

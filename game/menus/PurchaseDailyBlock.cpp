@@ -1,7 +1,7 @@
 // Opening the daily hard card, by video or with coins.
 #include "game/menus/PurchaseDailyBlock.h"
 
-#include "game/menus/DailyPuzzles.h"
+#include "game/menus/DailyOpener.h"
 #include "game/menus/MenuTexts.h"
 #include "game/profile/GameDataControl.h"
 
@@ -12,7 +12,7 @@ void PurchaseDailyBlock::SetPriceForBlock() {
 }
 
 void PurchaseDailyBlock::ShowOpen() {
-    if (auto* dailies = OnList<DailyPuzzles>()) dailies->UnlockHardBlock();
+    if (auto* dailies = OnList<DailyOpener>()) dailies->UnlockHardBlock();
 }
 
 void PurchaseDailyBlock::OnBlockPriceClickHard() {

@@ -2,7 +2,7 @@
 #include "game/menus/PurchaseExtraBlock.h"
 
 #include "engine/core/Format.h"
-#include "game/menus/DailyPuzzles.h"
+#include "game/menus/DailyOpener.h"
 #include "game/profile/GameDataControl.h"
 
 using namespace engine;
@@ -13,6 +13,6 @@ void PurchaseExtraBlock::SetPriceForBlock() {
 
 void PurchaseExtraBlock::OnBlockPriceClick() {
     BuyOnce(&GameDataControl::extraBlock1Unlocked, "Extra Block", [this] {
-        if (auto* dailies = OnList<DailyPuzzles>()) dailies->UnlockExtraBlock(0);
+        if (auto* dailies = OnList<DailyOpener>()) dailies->UnlockExtraBlock(0);
     });
 }

@@ -9,7 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "game/menus/ScrollBarAnimationCurvves.h"
-#include "game/menus/ScrollClickPrevention.h"
+#include "game/menus/ScrollGuard.h"
 
 using namespace engine;
 
@@ -51,8 +51,8 @@ void ScrollBarFix::OnInitializePotentialDrag(PointerEventData& eventData) {
 bool ScrollBarFix::CheckIsScrolling() {
     Debug::Log("Scroll Check");
     isScrolling = false;
-    for (ScrollClickPrevention* guard : GetComponentsInChildren<ScrollClickPrevention>(true))
-        if (guard->isScrolling) isScrolling = true;
+    for (const ScrollGuard* guard : GetComponentsInChildren<ScrollGuard>(true))
+        if (guard->TouchScrolled()) isScrolling = true;
     return isScrolling;
 }
 
@@ -103,8 +103,8 @@ void ScrollBarFix::OnEndDrag(PointerEventData& eventData) {
 }
 
 void ScrollBarFix::SnapAtDragEnd() {
-    for (ScrollClickPrevention* guard : GetComponentsInChildren<ScrollClickPrevention>(true))
-        if (guard->isScrolling) ++scrolling;
+    for (const ScrollGuard* guard : GetComponentsInChildren<ScrollGuard>(true))
+        if (guard->TouchScrolled()) ++scrolling;
     if (!first && scrolling == 0) {
         first = true;
         bool ended = false;

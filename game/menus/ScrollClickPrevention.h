@@ -3,12 +3,13 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "game/menus/ScrollGuard.h"
 
 class ScrollBarFix;
 
 // Sits on a list's scroll bar. A touch that moves the bar by more than a hundredth of its range
 // while no page swipe is under way counts as a scroll; both flags last until the touch ends.
-class ScrollClickPrevention : public engine::Behaviour {
+class ScrollClickPrevention : public ScrollGuard {
 public:
     float scrollThreshold = 0;  // share of the bar's range that makes a touch a scroll
     float startingValue = 1;
@@ -18,4 +19,5 @@ public:
     bool isSwiping = false;
 
     void Update() override;
+    bool TouchScrolled() const override { return isScrolling; }
 };

@@ -5,7 +5,6 @@
 #include "engine/core/Format.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
-#include "game/menus/ThemesSwipeMenu.h"
 #include "game/profile/GameDataControl.h"
 
 using namespace engine;
@@ -39,6 +38,6 @@ void ThemeMenuMechanics::UpdateThemeMenu() {
             if (priceLabel) priceLabel->SetActive(false);
         }
     }
-    if (ThemesSwipeMenu* carousel = themesSwipeMenu.get())
+    if (ThemeCarousel* carousel = themesSwipeMenu.get())
         carousel->UpdateThemePreviewAndMasterButton();
 }

@@ -6,8 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
-
-class ThemesSwipeMenu;
+#include "game/menus/ThemeCarousel.h"
 
 // One theme as the menu offers it; `status` copies the player data's value for it
 // (0 not owned, 1 owned, 2 equipped) at every refresh.
@@ -23,7 +22,7 @@ public:
     std::vector<Theme> themes;
     // Same order as `themes`; each button's first child holds its price label.
     std::vector<engine::Handle<engine::GameObject>> themeSwipeButtons;
-    engine::Handle<ThemesSwipeMenu> themesSwipeMenu;
+    engine::Handle<ThemeCarousel> themesSwipeMenu;  // the carousel (ThemesSwipeMenu)
 
     void Start() override;
     // Statuses from the player data, the buttons' pictures, the preview and the master button.

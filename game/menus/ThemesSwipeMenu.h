@@ -8,11 +8,12 @@
 #include "engine/core/Math.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
+#include "game/menus/ThemeCarousel.h"
 
 class ThemeMenuMechanics;
 class ThemePreviewMechanics;
 
-class ThemesSwipeMenu : public engine::Behaviour {
+class ThemesSwipeMenu : public ThemeCarousel {
 public:
     // Shares of the way to the snap and to the buttons' scales each frame, those scales, and
     // how long an arrow's move holds off the next.
@@ -46,7 +47,7 @@ public:
     void SwipeThemeMenuToSomethingPurchaseable();
     void UpdateThemesMenuPreview();
     void UpdateThemesMenuMasterButton();
-    void UpdateThemePreviewAndMasterButton();
+    void UpdateThemePreviewAndMasterButton() override;
     void CheckFirstTimeInMenu();
 
 private:

@@ -17,9 +17,9 @@ const std::vector<std::string> UnlockBlocks::blockSizes = {
     "5x7",  "5x7",   "6x8",   "6x8",   "7x10",  "7x10",  "8x11",  "8x11",  "8x11",  "9x12", "9x12",
     "9x12", "10x14", "10x14", "10x14", "11x15", "11x15", "11x15", "12x17", "12x17", "14x20"};
 
-const std::vector<int> UnlockBlocks::purchasePrices = {0,   75,  150, 275, 350, 475, 550,
-                                                       550, 550, 675, 675, 675, 750, 750,
-                                                       750, 875, 875, 875, 950, 950, 1000};
+const std::vector<int> BlockOpener::purchasePrices = {0,   75,  150, 275, 350, 475, 550,
+                                                      550, 550, 675, 675, 675, 750, 750,
+                                                      750, 875, 875, 875, 950, 950, 1000};
 
 const std::vector<std::array<std::string, 4>> UnlockBlocks::kBlockObjectives = {
     {"red", "green", "", ""},          {"red", "green", "", ""},

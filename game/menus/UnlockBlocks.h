@@ -9,17 +9,18 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
 #include "game/menus/BlockCard.h"
+#include "game/menus/BlockOpener.h"
 
 class ScrollClickPrevention;
 
-class UnlockBlocks : public engine::Behaviour {
+class UnlockBlocks : public BlockOpener {
 public:
     static constexpr int kBlockCount = 21;
     static constexpr int kFlowerSpritesPerBlock = 8;
 
-    // The fixed block table: size labels, prices in coins and the rules each block's levels use.
+    // The fixed block table: size labels, prices in coins (`purchasePrices`, which the buy
+    // buttons read too) and the rules each block's levels use.
     static const std::vector<std::string> blockSizes;
-    static const std::vector<int> purchasePrices;
     static const std::vector<std::array<std::string, 4>> kBlockObjectives;
 
     std::vector<engine::Handle<engine::GameObject>> blockButtons;  // the cards, block order
@@ -36,7 +37,7 @@ public:
     void Start() override;
 
     void OnButtonClick(int block, int lvl);
-    void UnlockSpecificBlock(int blockNumber);
+    void UnlockSpecificBlock(int blockNumber) override;
 
     // Display steps; each takes the 0-based block index.
     void ShowBlockOpen(int blockIndex);

@@ -12,6 +12,8 @@
 #include "engine/core/Engine.h"
 #include "game/profile/PlayerData.h"
 
+class BackendClient;
+
 // The 14 fields of the player record (coinsEarned ... themes) are PlayerRecord's, in the
 // save file's order; other Parts read and change them in place through gdControl.
 class GameDataControl : public engine::Behaviour, public PlayerRecord {
@@ -20,6 +22,10 @@ public:
     // Called once cloud data has replaced the themes the player owns and wears. The theme
     // manager, a layer above the save, sets it to show the theme now worn.
     static void (*themesReplaced)();
+    // The way the cloud copy reaches the back end: the client of the login now held, with its
+    // player id in `playerId`; or nullptr and the reason in `why`. The account controller, which
+    // holds the login, sets it; before it has, there is no account controller.
+    static BackendClient* (*loggedInBackend)(std::string* playerId, std::string* why);
 
     bool resetLoaded = false;
     // How each list lay in the file it was loaded from; a record loaded and saved unchanged

@@ -9,14 +9,15 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/core/PlayerPrefs.h"
+#include "game/common/BackendClient.h"
 #include "game/profile/GameDataControl.h"
 #include "game/profile/GameDataString.h"
-#include "game/profile/PlayFabControler.h"
 #include "game/profile/PlayTimerMechanics.h"
 
 using namespace engine;
 
 void (*GameDataControl::themesReplaced)() = nullptr;
+BackendClient* (*GameDataControl::loggedInBackend)(std::string*, std::string*) = nullptr;
 
 namespace {
 
@@ -55,17 +56,12 @@ bool IsThemes(const RecordField& field) {
 }
 
 // The controller's client once a login has given it a session, else nullptr and the reason.
-BackendClient* LoggedInBackend(std::string* why) {
-    PlayFabControler* pfc = PlayFabControler::PFC;
-    if (!pfc) {
+BackendClient* LoggedInBackend(std::string* playerId, std::string* why) {
+    if (!GameDataControl::loggedInBackend) {
         *why = "there is no account controller";
         return nullptr;
     }
-    if (!pfc->loginStatus || pfc->myID.empty()) {
-        *why = "not logged in to the back end";
-        return nullptr;
-    }
-    return &pfc->Backend();
+    return GameDataControl::loggedInBackend(playerId, why);
 }
 
 }  // namespace
@@ -150,7 +146,7 @@ nlohmann::ordered_json GameDataControl::GameDataAndStatistics() const {
 
 void GameDataControl::SetPlayFabGameDataAndStatistics(bool beforeQuit) {
     std::string why;
-    BackendClient* client = LoggedInBackend(&why);
+    BackendClient* client = LoggedInBackend(nullptr, &why);
     if (!client) {
         Debug::Log("Player GameData not uploaded: " + why);
         return;
@@ -170,15 +166,14 @@ void GameDataControl::GetPlayFabGameDataAndLoad() {
 }
 
 void GameDataControl::DownloadGameData(bool compare) {
-    std::string why;
-    BackendClient* client = LoggedInBackend(&why);
+    std::string playerId, why;
+    BackendClient* client = LoggedInBackend(&playerId, &why);
     if (!client) {
         Debug::Log("Player GameData not downloaded: " + why);
         return;
     }
     client->ReadUserData(
-        PlayFabControler::PFC->myID,
-        lifetime().Guard([this, compare](const std::map<std::string, std::string>& data) {
+        playerId, lifetime().Guard([this, compare](const std::map<std::string, std::string>& data) {
             auto it = data.find(kGameDataKey);
             if (it == data.end()) {
                 Debug::Log("No Tollgrove Game Data on Playfab");

@@ -37,6 +37,7 @@ PlayFabControler::~PlayFabControler() = default;
 void PlayFabControler::Awake() {
     if (!ClaimSharedInstance(PFC, this)) return;
     PlayfabMenus::sendForm = &PlayFabControler::SendForm;
+    GameDataControl::loggedInBackend = &PlayFabControler::LoggedInBackend;
     const GameOptions& options = GameOptions::Running();
     settings_ = options.backendSettings ? *options.backendSettings
                                         : BackendSettings::FromConfiguration(SettingsFolder());
@@ -174,6 +175,19 @@ void PlayFabControler::SendForm(PlayfabMenus& form, bool recover) {
         PFC->OnClickRecoverAccount();
     else
         PFC->OnClickSetupAccount();
+}
+
+BackendClient* PlayFabControler::LoggedInBackend(std::string* playerId, std::string* why) {
+    if (!PFC) {
+        *why = "there is no account controller";
+        return nullptr;
+    }
+    if (!PFC->loginStatus || PFC->myID.empty()) {
+        *why = "not logged in to the back end";
+        return nullptr;
+    }
+    if (playerId) *playerId = PFC->myID;
+    return &PFC->Backend();
 }
 
 bool PlayFabControler::FormCanBeSent() {

@@ -46,6 +46,9 @@ public:
     // What the form's buttons call (PlayfabMenus::sendForm): with a shared controller, copies
     // the form into the fields above, marks the form's action and runs it.
     static void SendForm(PlayfabMenus& form, bool recover);
+    // The shared controller's client and player id once a login has given it a session, else
+    // nullptr and the reason; what the save's cloud copy calls (GameDataControl::loggedInBackend).
+    static BackendClient* LoggedInBackend(std::string* playerId, std::string* why);
 
     BackendClient& Backend() { return *client_; }
     const BackendSettings& backendSettings() const { return settings_; }

@@ -4,7 +4,7 @@
 
 #include "engine/render/Particles.h"
 #include "game/content/GameSceneContent.h"
-#include "game/themes/ThemeManager.h"
+#include "game/themes/ThemeArtLists.h"
 
 using namespace engine;
 
@@ -103,7 +103,7 @@ private:
 
 }  // namespace
 
-void FillThemeCatalogue(ThemeManager& c) {
+void FillThemeCatalogue(ThemeArtLists& c) {
     for (const ThemeInfo& theme : ThemeTable()) {
         const ThemeArt art(theme.folder);
         c.themeKeys.push_back(theme.folder);

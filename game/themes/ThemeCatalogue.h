@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-class ThemeManager;
+struct ThemeArtLists;
 
 struct ThemeInfo {
     std::string folder;  // art keys are "themes/<folder>/<piece>"
@@ -17,4 +17,4 @@ struct ThemeInfo {
 const std::vector<ThemeInfo>& ThemeTable();
 
 // Fills every list of the catalogue with one entry per theme of the table.
-void FillThemeCatalogue(ThemeManager& catalogue);
+void FillThemeCatalogue(ThemeArtLists& catalogue);

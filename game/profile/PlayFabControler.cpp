@@ -29,6 +29,22 @@ fs::path SettingsFolder() {
     return prefs ? prefs->file().parent_path() : fs::path();
 }
 
+// Marks the form's field a back-end refusal names. A refusal that names no field the form shows
+// marks every field the action sent: the name only when it sent one (a set-up, not a recovery).
+void ShowRefusedField(PlayfabMenus& form, const std::string& field, bool nameSent) {
+    if (field == "Username") {
+        form.ShowUsernameError();
+    } else if (field == "Email") {
+        form.ShowEmailError();
+    } else if (field == "Password") {
+        form.ShowPasswordError();
+    } else {
+        if (nameSent) form.ShowUsernameError();
+        form.ShowEmailError();
+        form.ShowPasswordError();
+    }
+}
+
 }  // namespace
 
 PlayFabControler::PlayFabControler() = default;
@@ -218,24 +234,9 @@ void PlayFabControler::OnClickSetupAccount() {
                                 if (!form) return;
                                 form->ClearErrors();
                                 form->ErrorFeedback();
-                                if (error.detailFields.empty()) {
-                                    form->ShowUsernameError();
-                                    form->ShowEmailError();
-                                    form->ShowPasswordError();
-                                }
-                                for (const std::string& field : error.detailFields) {
-                                    if (field == "Username") {
-                                        form->ShowUsernameError();
-                                    } else if (field == "Email") {
-                                        form->ShowEmailError();
-                                    } else if (field == "Password") {
-                                        form->ShowPasswordError();
-                                    } else {
-                                        form->ShowUsernameError();
-                                        form->ShowEmailError();
-                                        form->ShowPasswordError();
-                                    }
-                                }
+                                if (error.detailFields.empty()) ShowRefusedField(*form, "", true);
+                                for (const std::string& field : error.detailFields)
+                                    ShowRefusedField(*form, field, true);
                             }));
 }
 
@@ -266,23 +267,10 @@ void PlayFabControler::OnClickRecoverAccount() {
                 form->ErrorFeedback();
             }
             Debug::LogError(error.Report());
-            if (error.detailFields.empty() && form) {
-                form->ShowEmailError();
-                form->ShowPasswordError();
-            }
+            if (error.detailFields.empty() && form) ShowRefusedField(*form, "", false);
             for (const std::string& field : error.detailFields) {
                 Debug::Log(field);
-                if (!form) continue;
-                if (field == "Username") {
-                    form->ShowUsernameError();
-                } else if (field == "Email") {
-                    form->ShowEmailError();
-                } else if (field == "Password") {
-                    form->ShowPasswordError();
-                } else {
-                    form->ShowEmailError();
-                    form->ShowPasswordError();
-                }
+                if (form) ShowRefusedField(*form, field, false);
             }
         }));
 }

@@ -97,18 +97,24 @@ protected:
         bar_ = Picture("themes/meadow/solid", {200, 400, 680, 120}, {1, 1, 1, 1});
         bar_->type = UIImage::Type::Filled;
         bar_->SetFillAmount(0.4f);
+        label_ = Label({0.2f, 0.1f, 0, 0.8f});
+        label_->alignment = TextAnchor::MiddleCenter;
+    }
+
+    // The label both screens show, low on the panel.
+    Text* Label(Color c) {
         GameObject* o = GameObject::Create("label", &canvas_->transform());
         RectTransform* rt = RectTransform::Of(*o);
         rt->SetAnchors({0, 0}, {0, 0});
         rt->SetPivot({0, 0});
         rt->SetSizeDelta({900, 250});
         rt->SetAnchoredPosition({90, 1350});
-        label_ = o->AddComponent<Text>();
-        label_->text = "Tollgrove";
-        label_->fontSize = 150;
-        label_->alignment = TextAnchor::MiddleCenter;
-        label_->color = {0.2f, 0.1f, 0, 0.8f};
-        label_->raycastTarget = false;
+        Text* label = o->AddComponent<Text>();
+        label->text = "Tollgrove";
+        label->fontSize = 150;
+        label->color = c;
+        label->raycastTarget = false;
+        return label;
     }
 
     // Draws frames until `kept` graphics are copied from the kept picture (at most 8), and
@@ -229,17 +235,7 @@ TEST_F(StillFrames, WhatAnOpaqueCardHidesIsLeftOutAndTheFrameIsTheSame) {
     Picture("", {0, 0, 1080, 1920}, {0, 0, 0, 0.55f});
     UIImage* card = Picture("ui/card", {60, 300, 960, 1320}, {1, 1, 1, 1});
     glass_ = Picture("themes/meadow/glass", {200, 500, 680, 500}, {1, 0.9f, 0.8f, 0.7f});
-    GameObject* o = GameObject::Create("label", &canvas_->transform());
-    RectTransform* rt = RectTransform::Of(*o);
-    rt->SetAnchors({0, 0}, {0, 0});
-    rt->SetPivot({0, 0});
-    rt->SetSizeDelta({900, 250});
-    rt->SetAnchoredPosition({90, 1350});
-    label_ = o->AddComponent<Text>();
-    label_->text = "Tollgrove";
-    label_->fontSize = 150;
-    label_->color = {0.2f, 0.1f, 0, 1};
-    label_->raycastTarget = false;
+    label_ = Label({0.2f, 0.1f, 0, 1});
     Settle(4);
 
     Transform& ground = ground_->transform();

@@ -3,6 +3,7 @@
 // connections, side by side in one run: requests/s, requests per second of service CPU, p50/p99.
 #include <httplib.h>
 #include <malloc.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,13 +98,25 @@ struct ServiceProcess {
     pid_t pid = -1;
     int port = -1;
 
-    ServiceProcess(const std::string& url, const std::string& schema, int workers) {
+    ServiceProcess(const std::string& url, const std::string& schema, int workers,
+                   const std::vector<int>& cpus) {
         int fds[2];
         if (::pipe(fds) != 0) return;
         pid = ::fork();
         if (pid == 0) {
             ::close(fds[0]);
             int bound = -1;
+            // Before any thread starts: every thread of the service inherits the set.
+            if (!cpus.empty()) {
+                cpu_set_t set;
+                CPU_ZERO(&set);
+                for (int cpu : cpus) CPU_SET(cpu, &set);
+                if (::sched_setaffinity(0, sizeof set, &set) != 0) {
+                    std::perror("backend_load service: sched_setaffinity");
+                    (void)!::write(fds[1], &bound, sizeof bound);
+                    ::_exit(1);
+                }
+            }
             mallopt(M_TRIM_THRESHOLD, 64 << 20);  // as tollgrove-backend does
             try {
                 backend::SystemClock clock;
@@ -173,11 +186,11 @@ struct Player {
 };
 
 Result RunMix(const std::string& storage, const std::string& url, const std::string& schema,
-              int connections, double seconds) {
+              int connections, double seconds, const std::vector<int>& serviceCpus) {
     Result result;
     result.storage = storage;
     result.connections = connections;
-    ServiceProcess service(url, schema, connections + 4);
+    ServiceProcess service(url, schema, connections + 4, serviceCpus);
     std::fprintf(stderr, "backend_load: %s, %d connections: service process %d\n", storage.c_str(),
                  connections, static_cast<int>(service.pid));
     if (service.port <= 0) {
@@ -272,6 +285,29 @@ Result RunMix(const std::string& storage, const std::string& url, const std::str
     return result;
 }
 
+// "0-3", "0,2", "1,4-5": the CPUs named, each at most once.
+bool ParseCpuList(const std::string& text, std::vector<int>& cpus) {
+    cpus.clear();
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string part = text.substr(start, comma - start);
+        const std::size_t dash = part.find('-');
+        int first = 0, last = 0;
+        if (!apps::Flags::ToInt(part.substr(0, dash), first)) return false;
+        last = first;
+        if (dash != std::string::npos && !apps::Flags::ToInt(part.substr(dash + 1), last)) {
+            return false;
+        }
+        if (first < 0 || last < first || last >= CPU_SETSIZE) return false;
+        for (int cpu = first; cpu <= last; ++cpu) {
+            if (std::find(cpus.begin(), cpus.end(), cpu) == cpus.end()) cpus.push_back(cpu);
+        }
+        start = comma + 1;
+    }
+    return !cpus.empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -297,6 +333,11 @@ int main(int argc, char** argv) {
                     workDir = v;
                     return !v.empty();
                 });
+    std::vector<int> serviceCpus;
+    flags.Value("--service-cpus", "LIST",
+                "run the service on these CPUs only, e.g. 0-1 or 0,2 (default: any); its "
+                "threads then share the cores a small server has",
+                [&](const std::string& v) { return ParseCpuList(v, serviceCpus); });
     const auto positional = flags.Parse(argc, argv);
     if (!positional.empty()) flags.Fail("unexpected argument '" + positional[0] + "'");
     std::error_code madeDir;
@@ -311,14 +352,16 @@ int main(int argc, char** argv) {
     for (int connections : {8, 64}) {
         const std::string file = workDir + "/backend_load_" + std::to_string(::getpid()) + "_" +
                                  std::to_string(connections) + ".db";
-        results.push_back(RunMix("SQLite (full sync)", "sqlite:" + file, "", connections, seconds));
+        results.push_back(RunMix("SQLite (full sync)", "sqlite:" + file, "", connections, seconds,
+                                 serviceCpus));
         for (const char* suffix : {"", "-wal", "-shm"}) {
             std::filesystem::remove(file + suffix);
         }
         if (!postgresUrl.empty()) {
             const std::string schema =
                 "backend_load_" + std::to_string(::getpid()) + "_" + std::to_string(connections);
-            results.push_back(RunMix("PostgreSQL", postgresUrl, schema, connections, seconds));
+            results.push_back(RunMix("PostgreSQL", postgresUrl, schema, connections, seconds,
+                                     serviceCpus));
             try {
                 pqxx::connection link(postgresUrl);
                 pqxx::work work(link);
@@ -333,6 +376,11 @@ int main(int argc, char** argv) {
 
     std::printf("backend_load: %d players, mix of %s / %s / %s / %s in equal parts, %.0f s each\n",
                 kPlayers, kNames[0], kNames[1], kNames[2], kNames[3], seconds);
+    if (!serviceCpus.empty()) {
+        std::printf("the service runs on CPUs");
+        for (int cpu : serviceCpus) std::printf(" %d", cpu);
+        std::printf(" only\n");
+    }
     std::printf("%-20s %5s %10s %9s %11s %8s %8s %8s %7s\n", "storage", "conns", "requests/s",
                 "svc cores", "req/s/core", "p50 ms", "p99 ms", "upl p99", "errors");
     bool goalMet = true;

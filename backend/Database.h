@@ -92,6 +92,17 @@ public:
     // Where the data lives, for the log; never includes a password.
     virtual std::string Describe() const = 0;
 
+    // True when a read takes only the local file's time (no server to wait for) and writes
+    // queue without waiting (TransactAsync returns at once): a caller that must never block
+    // may then run reads itself.
+    virtual bool ReadsWithoutWaiting() const { return false; }
+
+    // Calls then once every commit that the caller's reads so far may have seen is durable
+    // (with nothing), or with the error that keeps it from ever being: at once when nothing is
+    // pending, else on a thread of the database's. For an engine whose commits are durable
+    // before anyone can see them, at once (this default).
+    virtual void AfterSeenCommitsDurable(WriteDone then) { then(nullptr); }
+
     // How full the engine's pools and queues are now, for the metrics: (name, value) pairs,
     // each name a Prometheus gauge.
     virtual std::vector<std::pair<std::string, double>> Saturation() const { return {}; }
@@ -104,6 +115,9 @@ struct DatabaseOptions {
     // SQLite: once the WAL holds more frames (pages) than this, the checkpointer makes it start
     // again from the top (about 32 MiB).
     int sqliteWalRestartFrames = 8192;
+    // SQLite with full sync, for tests: called with the WAL's descriptor in place of fdatasync
+    // (0 for success, else -1 with errno set), so that a test can hold the disk back or fail it.
+    std::function<int(int)> sqliteWalSync{};
 };
 
 // "sqlite:FILE" or a PostgreSQL connection URL ("postgresql://..." or "postgres://...").

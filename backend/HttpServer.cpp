@@ -1,6 +1,9 @@
 // Boost.Beast glue: connections are read and written by asynchronous operations on a few event
-// threads, each phase under a deadline; a request whose header and body are in goes to a worker
-// thread, and its answer is written back on the connection's own strand.
+// threads, each phase under a deadline. Each event thread runs a loop of its own, and a
+// connection stays on the loop it was accepted onto, so its handlers never need a lock or a
+// strand. A request whose header and body are in runs on its event thread when the service can
+// answer it without waiting (reads of a local file, writes it queues), else on a worker thread;
+// its answer is written back on the connection's loop.
 #include "backend/HttpServer.h"
 
 #include <atomic>
@@ -122,12 +125,16 @@ struct HttpServer::Impl {
     std::int64_t answersPending = 0;
     std::condition_variable allAnswered;
 
-    std::optional<asio::ssl::context> tls;  // before the loop: its streams use it to the end
-    asio::io_context io;
+    std::optional<asio::ssl::context> tls;  // before the loops: their streams use it to the end
+    // The first loop also accepts and stops; it is run by the thread that calls Run, each
+    // further one by a thread of its own.
+    asio::io_context io{1};
+    std::vector<std::unique_ptr<asio::io_context>> moreLoops;
+    std::size_t nextLoop = 0;  // on serverStrand: the loop the next connection goes to
     asio::strand<asio::io_context::executor_type> serverStrand{asio::make_strand(io)};
     tcp::acceptor acceptor{serverStrand};
     asio::steady_timer drainTimer{serverStrand};
-    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning;
     asio::thread_pool workers;
 
     std::atomic<bool> bound{false};
@@ -146,6 +153,9 @@ struct HttpServer::Impl {
         : service(s),
           options(std::move(o)),
           workers(static_cast<std::size_t>(std::max(1, options.workers))) {
+        for (int i = 1; i < options.ioThreads; ++i) {
+            moreLoops.push_back(std::make_unique<asio::io_context>(1));
+        }
         for (const std::string& text : options.trustedProxies) {
             boost::system::error_code ec;
             const auto address = asio::ip::make_address(text, ec);
@@ -266,13 +276,16 @@ struct HttpServer::Impl {
         }
         drainTimer.expires_after(options.drainTimeout);
         drainTimer.async_wait([this](boost::system::error_code ec) {
-            if (!ec) io.stop();  // requests that outlived the drain: their connections just close
+            if (ec) return;
+            // Requests that outlived the drain: their connections just close.
+            io.stop();
+            for (const auto& loop : moreLoops) loop->stop();
         });
     }
 
     void FinishStop() {  // on serverStrand, once no connection is left
         drainTimer.cancel();
-        keepRunning.reset();
+        keepRunning.clear();
     }
 };
 
@@ -454,28 +467,40 @@ private:
             return Write(std::move(metrics));
         }
 
-        ++server_.requestsWaiting;
         {
             std::lock_guard lock(server_.answersMutex);
             ++server_.answersPending;
         }
         auto self = this->shared_from_this();
-        asio::post(server_.workers, [self, request = std::move(request)]() mutable {
+        // Wherever the answer comes from (this thread, a worker, a commit, a password check),
+        // it is written on this connection's loop.
+        Service::Answer answer = [self](Response response) {
+            // An answer that comes after the loops have ended (a password check that outlived
+            // the stop's drain) goes nowhere: the loop it would be posted to is gone.
+            HttpServer::Impl& server = self->server_;
+            std::lock_guard lock(server.answersMutex);
+            if (--server.answersPending == 0) server.allAnswered.notify_all();
+            if (server.loopEnded) return;
+            asio::post(self->Lowest().get_executor(),
+                       [self, response = std::move(response)]() mutable {
+                           self->Write(std::move(response));
+                       });
+        };
+        // Handing a request to a worker costs two thread switches, which is most of what a read
+        // of a local file costs: what cannot wait runs here.
+        if (server_.service.RunsWithoutWaiting(request)) {
+            ++server_.requestsRunning;
+            server_.service.HandleAsync(std::move(request), std::move(answer));
+            --server_.requestsRunning;
+            return;
+        }
+        ++server_.requestsWaiting;
+        asio::post(server_.workers, [self, request = std::move(request),
+                                     answer = std::move(answer)]() mutable {
             HttpServer::Impl& server = self->server_;
             --server.requestsWaiting;
             ++server.requestsRunning;
-            server.service.HandleAsync(std::move(request), [self](Response response) {
-                // An answer that comes after the loop has ended (a password check that outlived
-                // the stop's drain) goes nowhere: the loop it would be posted to is gone.
-                HttpServer::Impl& server = self->server_;
-                std::lock_guard lock(server.answersMutex);
-                if (--server.answersPending == 0) server.allAnswered.notify_all();
-                if (server.loopEnded) return;
-                asio::post(self->Lowest().get_executor(),
-                           [self, response = std::move(response)]() mutable {
-                               self->Write(std::move(response));
-                           });
-            });
+            server.service.HandleAsync(std::move(request), std::move(answer));
             --server.requestsRunning;
         });
     }
@@ -583,7 +608,10 @@ private:
 // ---- accepting ----
 
 void HttpServer::Impl::StartAccept() {
-    acceptor.async_accept(asio::make_strand(io),
+    // Connections take the loops in turn.
+    asio::io_context& loop = nextLoop == 0 ? io : *moreLoops[nextLoop - 1];
+    nextLoop = (nextLoop + 1) % (moreLoops.size() + 1);
+    acceptor.async_accept(loop.get_executor(),
                           [this](boost::system::error_code ec, tcp::socket socket) {
                               OnAccept(ec, std::move(socket));
                           });
@@ -710,10 +738,11 @@ int HttpServer::Bind(const std::string& host, int port) {
 void HttpServer::Run() {
     Impl& impl = *impl_;
     if (!impl.bound || impl.stopRequested) return;
-    impl.keepRunning.emplace(impl.io.get_executor());
+    impl.keepRunning.push_back(asio::make_work_guard(impl.io));
+    for (const auto& loop : impl.moreLoops) impl.keepRunning.push_back(asio::make_work_guard(*loop));
     asio::dispatch(impl.serverStrand, [&impl] { impl.StartAccept(); });
     std::vector<std::thread> more;
-    for (int i = 1; i < impl.options.ioThreads; ++i) more.emplace_back([&impl] { impl.io.run(); });
+    for (const auto& loop : impl.moreLoops) more.emplace_back([&loop] { loop->run(); });
     impl.io.run();
     for (std::thread& thread : more) thread.join();
     // Requests still on a worker finish before Run returns; their answers go nowhere.

@@ -283,8 +283,13 @@ std::vector<std::string> MigrationStatements(Dialect dialect, int storedVersion)
         // index serves as well (a player keeps few events); every upload paid for it twice,
         // adding its event and pruning the oldest.
         {"DROP INDEX IF EXISTS events_by_player"},
+        // 4: a login drops its player's expired sessions; by player alone it read every session
+        // the player still had (one per app start for a week), by player and expiry only the
+        // expired ones.
+        {"CREATE INDEX IF NOT EXISTS sessions_by_player_expiry ON sessions (player_id, expires_at)",
+         "DROP INDEX IF EXISTS sessions_by_player"},
     };
-    static_assert(kSchemaVersion == 3, "add the migration to the new version above");
+    static_assert(kSchemaVersion == 4, "add the migration to the new version above");
     std::vector<std::string> statements;
     for (int version = std::max(storedVersion, 1); version < kSchemaVersion; ++version) {
         for (const std::string& text : migrations.at(static_cast<std::size_t>(version - 1))) {

@@ -58,7 +58,7 @@ std::string StatementName(Sql statement, int rows = 1);
 int StatementParams(Sql statement, int rows = 1);
 
 // The schema version this service writes and reads.
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 
 // Statements that create whatever is missing of the first version; safe to run on every start.
 // A new database then takes the migrations from version 1 on.

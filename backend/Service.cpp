@@ -80,6 +80,15 @@ std::vector<std::string_view> PathSegments(std::string_view path) {
     return segments;
 }
 
+bool MatchesPattern(const std::vector<std::string_view>& path, std::string_view pattern) {
+    const std::vector<std::string_view> expected = PathSegments(pattern);
+    if (path.size() != expected.size()) return false;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i].front() != '{' && expected[i] != path[i]) return false;
+    }
+    return true;
+}
+
 [[noreturn]] void MethodNotAllowed(const char* allowed) {
     ApiError error{405, codes::kMethodNotAllowed,
                    std::string("This address answers only ") + allowed + "."};
@@ -144,6 +153,20 @@ void Service::Guarded(const Request& request, const Answer& answer,
 }
 
 void Service::HandleAsync(Request request, Answer answer) {
+    const std::vector<std::string_view> path = PathSegments(request.path);
+    if (MatchesPattern(path, wire::kUserDataPath) || MatchesPattern(path, wire::kStatisticsPath)) {
+        // A read of a player's data is answered only once every commit it may have seen is on
+        // disk, so that no player is shown data a power cut could still take back. (Every call
+        // that writes answers from a commit of its own, which comes after the commits it saw.)
+        answer = [this, origin = Origin(request), answer = std::move(answer)](Response response) {
+            store_.AfterSeenCommitsDurable(
+                [this, origin, answer, response = std::move(response)](
+                    std::exception_ptr error) mutable {
+                    if (!error) return answer(std::move(response));
+                    Guarded(origin, answer, [&] { std::rethrow_exception(error); });
+                });
+        };
+    }
     Guarded(request, answer, [&] { Route(request, answer); });
 }
 
@@ -166,16 +189,15 @@ void Service::OnHashPool(const Request& request, const Answer& answer, std::func
     }
 }
 
+bool Service::RunsWithoutWaiting(const Request& request) const {
+    // Linking a device is the one call that still waits for its own commit.
+    return store_.ReadsWithoutWaiting() &&
+           !MatchesPattern(PathSegments(request.path), wire::kDevicesPath);
+}
+
 void Service::Route(const Request& request, const Answer& answer) {
     const std::vector<std::string_view> path = PathSegments(request.path);
-    const auto is = [&](std::string_view pattern) {
-        const std::vector<std::string_view> expected = PathSegments(pattern);
-        if (path.size() != expected.size()) return false;
-        for (std::size_t i = 0; i < expected.size(); ++i) {
-            if (expected[i].front() != '{' && expected[i] != path[i]) return false;
-        }
-        return true;
-    };
+    const auto is = [&](std::string_view pattern) { return MatchesPattern(path, pattern); };
     const auto reply = [&](const nlohmann::json& body) { answer(JsonResponse(200, body)); };
 
     if (is(wire::kHealthPath) || is(wire::kHealthReadyPath) || is(wire::kHealthLivePath)) {
@@ -260,10 +282,20 @@ void Service::MaybeSweep() {
     std::int64_t last = lastSweepMs_.load();
     if (now - last < config_.sweepIntervalMs) return;
     if (!lastSweepMs_.compare_exchange_strong(last, now)) return;  // another thread sweeps
+    // The login that happens to sweep does not wait for it.
+    const auto logFailure = [this](std::exception_ptr error) {
+        if (!error) return;
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            Log(std::string("sweep failed: ") + e.what());
+        }
+    };
     try {
-        store_.Sweep(std::max(config_.accountLimit.windowMs, config_.addressLimit.windowMs));
-    } catch (const StorageError& e) {
-        Log(std::string("sweep failed: ") + e.what());
+        store_.SweepAsync(std::max(config_.accountLimit.windowMs, config_.addressLimit.windowMs),
+                          logFailure);
+    } catch (const StorageError&) {
+        logFailure(std::current_exception());
     }
 }
 

@@ -70,6 +70,9 @@ public:
     void HandleAsync(Request request, Answer answer);
     // The same, waiting for the answer.
     Response Handle(const Request& request);
+    // True when HandleAsync returns without waiting for anything but the local database file
+    // (no commit, no hash, no database server), so that an event thread may run it itself.
+    bool RunsWithoutWaiting(const Request& request) const;
 
     Store& GetStore() { return store_; }
     const PasswordHasher& Hasher() const { return hasher_; }

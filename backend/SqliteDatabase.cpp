@@ -1,9 +1,15 @@
 // SQLite storage: WAL journal, prepared statements cached per connection, errors mapped to kinds.
 #include "backend/SqliteDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <thread>
@@ -30,6 +36,12 @@ int ShortBusyWait(void* limitMs, int count) {
     if (count * kStepUs >= *static_cast<int*>(limitMs) * 1000) return 0;
     std::this_thread::sleep_for(std::chrono::microseconds(kStepUs));
     return 1;
+}
+
+// What every read and write gets once an fsync has failed: the kernel may have dropped what it
+// could not write, so nothing since can be told to be on disk.
+StorageError SyncFailed(const std::string& file) {
+    return StorageError("sqlite:" + file + ": an fsync of the WAL failed; restart the service");
 }
 
 [[noreturn]] void Fail(sqlite3* db, int code, const std::string& what) {
@@ -142,7 +154,7 @@ private:
 
 struct SqliteDatabase::WriteJob {
     std::function<void(SqlTransaction&)> work;
-    WriteDone done;  // called once the group's commit is over, on the answering thread
+    WriteDone done;  // called once the group's commit is over and on disk, on the answering thread
     std::exception_ptr error{};
 };
 
@@ -150,13 +162,18 @@ SqliteDatabase::SqliteDatabase(std::string file, const DatabaseOptions& options)
     : file_(std::move(file)),
       fullSync_(options.sqliteFullSync),
       walRestartFrames_(options.sqliteWalRestartFrames),
-      readers_(static_cast<std::size_t>(options.poolSize), [this] { return Open(); }) {
+      readers_(static_cast<std::size_t>(options.poolSize), [this] { return Open(); }),
+      walSync_(options.sqliteWalSync ? options.sqliteWalSync
+                                     : std::function<int(int)>([](int fd) { return ::fdatasync(fd); })) {
     writer_ = Open();
     // The writer is the only connection whose cache outlives a commit (a reader's is dropped
     // whenever someone else has written), so it gets room for the pages uploads touch instead
     // of reading them back from the file in every transaction.
     writer_->Exec("PRAGMA cache_size = -65536");
     CreateOrMigrateSchema();
+    // From here the answering thread syncs what the writer commits.
+    writer_->Exec("PRAGMA synchronous = NORMAL");
+    if (fullSync_) OpenWalForSync();
     answerer_ = std::thread([this] { AnswerLoop(); });
     writerThread_ = std::thread([this] { WriterLoop(); });
     checkpointer_ = std::thread([this] { CheckpointLoop(); });
@@ -181,6 +198,31 @@ SqliteDatabase::~SqliteDatabase() {
     }
     checkpointWake_.notify_all();
     checkpointer_.join();
+    if (walFile_ >= 0) ::close(walFile_);
+}
+
+void SqliteDatabase::OpenWalForSync() {
+    // SQLite made the WAL when the schema's transaction opened the file in WAL mode, and keeps
+    // it (the same file, cut back in place) while any connection is open.
+    const std::string wal = file_ + "-wal";
+    walFile_ = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC);
+    if (walFile_ < 0) {
+        throw StorageError("sqlite:" + file_ + ": cannot open " + wal + " to sync it: " +
+                           std::strerror(errno));
+    }
+    // A WAL made just now is durable only once its name is too.
+    const std::size_t slash = file_.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : file_.substr(0, slash + 1);
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
+    }
+}
+
+std::string SqliteDatabase::SyncWal() {
+    if (walSync_(walFile_) == 0) return {};
+    return std::string("fdatasync of the WAL failed: ") + std::strerror(errno);
 }
 
 void SqliteDatabase::CreateOrMigrateSchema() {
@@ -232,12 +274,13 @@ void SqliteDatabase::WriterLoop() {
         CommitGroup(group);
         {
             // None of the callers waits on a thread of its own for the commit: a group costs
-            // one hand-off to the answering thread, not a wake-up per caller.
+            // one hand-off to the answering thread, not a wake-up per caller. A group that
+            // failed waits for the disk too: its answers may rest on earlier commits.
             std::lock_guard answerLock(answerMutex_);
-            for (auto& job : group) answerQueue_.push_back(std::move(job));
+            answerQueue_.push_back({visibleCommits_.load(), std::move(group)});
         }
         answerWake_.notify_one();
-        group.clear();
+        group.clear();  // moved from: empty again
         lock.lock();
     }
 }
@@ -287,6 +330,8 @@ void SqliteDatabase::CommitGroup(std::vector<std::unique_ptr<WriteJob>>& group) 
                 if (attempt >= kMaxAttempts) throw StorageError("sqlite: writes keep failing");
                 continue;
             }
+            // Counted before COMMIT makes the group visible, so that a reader that saw it knows.
+            visibleCommits_.fetch_add(1);
             db.Exec("COMMIT");
             return;
         } catch (const std::exception& e) {
@@ -308,23 +353,71 @@ void SqliteDatabase::CommitGroup(std::vector<std::unique_ptr<WriteJob>>& group) 
 }
 
 void SqliteDatabase::AnswerLoop() {
-    std::vector<std::unique_ptr<WriteJob>> batch;
+    std::vector<CommittedGroup> batch;
+    std::vector<WaitingRead> reads;
+    const auto tell = [](const WriteDone& done, const std::exception_ptr& error) {
+        try {
+            done(error);
+        } catch (...) {
+            // A caller's own failure to take its answer is not the commit's business.
+        }
+    };
     std::unique_lock lock(answerMutex_);
     for (;;) {
         answerWake_.wait(lock, [&] { return answerStopping_ || !answerQueue_.empty(); });
-        if (answerQueue_.empty()) return;  // stopping, and every write is answered
-        batch.swap(answerQueue_);
-        lock.unlock();
-        for (const auto& job : batch) {
-            try {
-                job->done(job->error);
-            } catch (...) {
-                // A caller's own failure to take its answer is not the commit's business.
-            }
+        if (answerQueue_.empty()) {
+            // Stopping: every write is answered and on disk, so are the commits reads saw.
+            reads.swap(waitingReads_);
+            lock.unlock();
+            for (const WaitingRead& read : reads) tell(read.then, nullptr);
+            return;
         }
-        batch.clear();  // the jobs' work and callbacks release what they hold outside the lock
+        batch.swap(answerQueue_);
+        const bool failedBefore = syncFailed_;
+        lock.unlock();
+
+        // Every commit of the batch was written before this fsync starts, so it covers them all
+        // (and any made meanwhile, which the next round answers).
+        std::exception_ptr error;
+        if (fullSync_ && failedBefore) {
+            error = std::make_exception_ptr(SyncFailed(file_));
+        } else if (fullSync_) {
+            const std::string failure = SyncWal();
+            if (!failure.empty()) error = std::make_exception_ptr(StorageError("sqlite:" + file_ + ": " + failure));
+        }
+
+        lock.lock();
+        if (error) syncFailed_ = true;
+        durableCommits_ = std::max(durableCommits_, batch.back().commit);
+        const auto ready = std::partition(waitingReads_.begin(), waitingReads_.end(),
+                                          [&](const WaitingRead& read) {
+                                              return read.seen > durableCommits_;
+                                          });
+        std::move(ready, waitingReads_.end(), std::back_inserter(reads));
+        waitingReads_.erase(ready, waitingReads_.end());
+        lock.unlock();
+        for (const CommittedGroup& group : batch) {
+            for (const auto& job : group.jobs) tell(job->done, job->error ? job->error : error);
+        }
+        for (const WaitingRead& read : reads) tell(read.then, error);
+        // The jobs' work and callbacks release what they hold outside the lock.
+        batch.clear();
+        reads.clear();
         lock.lock();
     }
+}
+
+void SqliteDatabase::AfterSeenCommitsDurable(WriteDone then) {
+    if (fullSync_) {
+        const std::uint64_t seen = visibleCommits_.load();
+        std::unique_lock lock(answerMutex_);
+        // A commit counted is on its way to the answering thread, which will sync it.
+        if (seen > durableCommits_) {
+            waitingReads_.push_back({seen, std::move(then)});
+            return;
+        }
+    }
+    then(syncFailed_ ? std::make_exception_ptr(SyncFailed(file_)) : nullptr);
 }
 
 void SqliteDatabase::CheckpointLoop() {
@@ -381,6 +474,7 @@ void SqliteDatabase::Queue(std::unique_ptr<WriteJob> job) {
     {
         std::lock_guard lock(queueMutex_);
         if (writerStopping_) throw StorageError("sqlite: the database is closing");
+        if (syncFailed_) throw SyncFailed(file_);
         queue_.push_back(std::move(job));
     }
     queued_.notify_one();
@@ -391,9 +485,15 @@ void SqliteDatabase::TransactAsync(std::function<void(SqlTransaction&)> work, Wr
 }
 
 std::vector<std::pair<std::string, double>> SqliteDatabase::Saturation() const {
+    std::size_t readsWaiting = 0;
+    {
+        std::lock_guard lock(answerMutex_);
+        readsWaiting = waitingReads_.size();
+    }
     std::lock_guard lock(queueMutex_);
     return {{"tollgrove_db_writes_queued", static_cast<double>(queue_.size())},
             {"tollgrove_db_writes_last_commit", static_cast<double>(lastGroup_)},
+            {"tollgrove_db_reads_waiting_for_disk", static_cast<double>(readsWaiting)},
             {"tollgrove_db_readers_leased", static_cast<double>(readers_.Leased())},
             {"tollgrove_db_readers_limit", static_cast<double>(readers_.Capacity())}};
 }
@@ -420,6 +520,8 @@ void SqliteDatabase::Transact(TxMode mode, const std::function<void(SqlTransacti
         if (waiter.error) std::rethrow_exception(waiter.error);
         return;
     }
+    // After a failed fsync nothing read can be trusted to be on disk.
+    if (syncFailed_) throw SyncFailed(file_);
     for (int attempt = 1;; ++attempt) {
         try {
             // Each read statement runs in its own implicit transaction.

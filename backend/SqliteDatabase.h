@@ -1,8 +1,11 @@
 // The embedded storage engine: one SQLite file in WAL mode, one writer thread that commits
-// writes in groups, a pool of readers.
+// writes in groups, one thread that makes each commit durable and answers its writes, a pool of
+// readers.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <memory>
@@ -24,6 +27,8 @@ public:
     void Transact(TxMode mode, const std::function<void(SqlTransaction&)>& work) override;
     void TransactAsync(std::function<void(SqlTransaction&)> work, WriteDone done) override;
     std::string Describe() const override { return "sqlite:" + file_; }
+    bool ReadsWithoutWaiting() const override { return true; }
+    void AfterSeenCommitsDurable(WriteDone then) override;
     std::vector<std::pair<std::string, double>> Saturation() const override;
 
     struct Connection;
@@ -38,6 +43,8 @@ private:
     void CommitGroup(std::vector<std::unique_ptr<WriteJob>>& group);
     void CheckpointLoop();
     void AnswerLoop();
+    void OpenWalForSync();
+    std::string SyncWal();  // what failed, or nothing
 
     std::string file_;
     bool fullSync_;
@@ -56,14 +63,34 @@ private:
     std::size_t lastGroup_ = 0;  // writes in the latest commit; under queueMutex_
     std::thread writerThread_;
 
-    // Groups that have committed wait here for their callers to be told, on a thread of their
-    // own: the answers (JSON, a hand-off to the connection) then cost the writer nothing before
-    // it starts the next group.
-    std::mutex answerMutex_;
+    // Groups that have committed wait here, on a thread of their own, for the disk and then for
+    // their callers to be told. The writer commits without waiting for the disk (SQLite's
+    // synchronous=NORMAL keeps the file sound across a power loss, not the last commits), and
+    // with full sync this thread fdatasyncs the WAL, which makes every commit written before it
+    // durable, while the writer already runs the next group. Nobody hears of a commit before it
+    // is on disk: its writes are answered after the fsync, and so is a read that may have seen
+    // it (AfterSeenCommitsDurable). An fsync that fails fails every later read and write (what
+    // it lost cannot be told apart).
+    mutable std::mutex answerMutex_;
     std::condition_variable answerWake_;
-    std::vector<std::unique_ptr<WriteJob>> answerQueue_;
+    struct CommittedGroup {
+        std::uint64_t commit;  // the count of commits made, this one included
+        std::vector<std::unique_ptr<WriteJob>> jobs;
+    };
+    std::vector<CommittedGroup> answerQueue_;
+    struct WaitingRead {
+        std::uint64_t seen;  // the commits it may have seen
+        WriteDone then;
+    };
+    std::vector<WaitingRead> waitingReads_;
+    std::uint64_t durableCommits_ = 0;  // commits on disk, under answerMutex_
+    std::atomic<bool> syncFailed_{false};
     bool answerStopping_ = false;
     std::thread answerer_;
+    // Commits that readers may see: counted before each COMMIT starts, so never behind.
+    std::atomic<std::uint64_t> visibleCommits_{0};
+    int walFile_ = -1;  // the WAL, opened for fdatasync once the schema has made it
+    std::function<int(int)> walSync_;  // fdatasync, or a test's stand-in
 
     // Copying the WAL back into the database happens here, off the writer's path: done by the
     // committing writer it would stall every write queued behind it for a few milliseconds.

@@ -431,12 +431,14 @@ std::int64_t Store::SchemaVersion() {
     return version;
 }
 
-void Store::Sweep(std::int64_t throttleWindowMs) {
+void Store::SweepAsync(std::int64_t throttleWindowMs, Database::WriteDone done) {
     const std::int64_t now = clock_.NowMs();
-    database_->Transact(TxMode::kWrite, [&](SqlTransaction& tx) {
-        tx.Run(Sql::kDeleteExpiredSessions, {now});
-        tx.Run(Sql::kDeleteStaleThrottles, {now, now - throttleWindowMs});
-    });
+    database_->TransactAsync(
+        [now, throttleWindowMs](SqlTransaction& tx) {
+            tx.Run(Sql::kDeleteExpiredSessions, {now});
+            tx.Run(Sql::kDeleteStaleThrottles, {now, now - throttleWindowMs});
+        },
+        std::move(done));
 }
 
 }  // namespace backend

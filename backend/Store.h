@@ -153,8 +153,15 @@ public:
     // The schema version the database holds.
     std::int64_t SchemaVersion();
 
-    // Drops expired sessions and forgotten failure counts.
-    void Sweep(std::int64_t throttleWindowMs);
+    // Drops expired sessions and forgotten failure counts, without waiting for the commit:
+    // done gets what failed, or nothing.
+    void SweepAsync(std::int64_t throttleWindowMs, Database::WriteDone done);
+
+    // See Database::ReadsWithoutWaiting and Database::AfterSeenCommitsDurable.
+    bool ReadsWithoutWaiting() const { return database_->ReadsWithoutWaiting(); }
+    void AfterSeenCommitsDurable(Database::WriteDone then) {
+        database_->AfterSeenCommitsDurable(std::move(then));
+    }
 
 private:
     struct DeviceLoginJob;

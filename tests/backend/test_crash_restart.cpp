@@ -1,9 +1,15 @@
-// A service killed with SIGKILL right after acknowledged writes restarts with all of them.
+// A service killed with SIGKILL right after acknowledged writes restarts with all of them, and
+// nobody hears of a commit (its writer, nor a reader that saw it) before it is on disk.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 
 #include "BackendTestSupport.h"
 #include "backend/HttpServer.h"
@@ -125,6 +131,115 @@ TEST_P(CrashRestartTest, AcknowledgedWritesAndSessionsSurviveSigkill) {
                       {{"email", "rosa@example.com"}, {"password", "correct horse"}});
     EXPECT_EQ(login.status, 200) << login.body.dump();
     EXPECT_EQ(restarted.GetStore().CountPlayers(), 5);
+}
+
+// The disk as a test holds it: the WAL's fsyncs wait while it is held, and fail once it fails.
+class HeldDisk {
+public:
+    int Sync(int fd) {
+        std::unique_lock lock(mutex_);
+        ++waiting_;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return !held_; });
+        --waiting_;
+        if (failing_) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fdatasync(fd);
+    }
+    void Hold() { Set([&] { held_ = true; }); }
+    void Release() { Set([&] { held_ = false; }); }
+    void Fail() { Set([&] { failing_ = true; }); }
+    // Until an fsync waits on the held disk, or a generous while.
+    bool AwaitSync() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return waiting_ > 0; });
+    }
+    DatabaseOptions On(DatabaseOptions options) {
+        options.sqliteWalSync = [this](int fd) { return Sync(fd); };
+        return options;
+    }
+
+private:
+    template <class Change>
+    void Set(Change change) {
+        std::lock_guard lock(mutex_);
+        change();
+        changed_.notify_all();
+    }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false, failing_ = false;
+    int waiting_ = 0;
+};
+
+std::future<Response> Send(Service& service, const std::string& method, const std::string& path,
+                           const std::string& body, const std::string& token) {
+    auto answered = std::make_shared<std::promise<Response>>();
+    Request request;
+    request.method = method;
+    request.path = path;
+    request.body = body;
+    request.headers.emplace("Authorization", "Bearer " + token);
+    service.HandleAsync(request, [answered](Response response) {
+        answered->set_value(std::move(response));
+    });
+    return answered->get_future();
+}
+
+using DurabilityTest = testing::StorageTest;
+TG_STORAGE_SUITE(DurabilityTest);
+
+TEST_P(DurabilityTest, AWriteAndAReadThatSawItAreAnsweredOnlyOnceItIsOnDisk) {
+    if (IsPostgres()) GTEST_SKIP() << "PostgreSQL makes a commit durable before it is visible";
+    HeldDisk disk;
+    Service service(OpenDatabase(Url(), disk.On(Options())), clock_, testing::TestConfig());
+    const testing::Login login = testing::DeviceLogin(service, "phone");
+
+    disk.Hold();
+    auto upload = Send(service, "POST", "/v1/functions/UpdatePlayerGameDataAndStats",
+                       testing::UploadArguments(7).dump(), login.token);
+    ASSERT_TRUE(disk.AwaitSync());
+    // Committed and visible to any reader, but not yet on disk.
+    const std::string uploaded = testing::UploadArguments(7)["TG_GameData"];
+    EXPECT_EQ(service.GetStore().ReadUserData(login.playerId).at(0).value, uploaded);
+    auto read = Send(service, "GET", "/v1/players/" + login.playerId + "/data", "", login.token);
+    EXPECT_EQ(upload.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+        << "the upload was answered before its commit reached the disk";
+    EXPECT_EQ(read.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout)
+        << "a read showed a commit that was not on disk";
+
+    disk.Release();
+    ASSERT_EQ(upload.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(read.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(upload.get().status, 200);
+    const Response shown = read.get();
+    ASSERT_EQ(shown.status, 200) << shown.body;
+    EXPECT_EQ(shown.Json()["data"]["TG_GameData"]["value"], uploaded);
+}
+
+TEST_P(DurabilityTest, AFailedFsyncFailsItsWriteAndEverythingAfterIt) {
+    if (IsPostgres()) GTEST_SKIP() << "the service syncs only SQLite's WAL itself";
+    HeldDisk disk;
+    Service service(OpenDatabase(Url(), disk.On(Options())), clock_, testing::TestConfig());
+    const testing::Login login = testing::DeviceLogin(service, "phone");
+
+    disk.Fail();
+    const testing::Reply upload =
+        testing::Call(service, "POST", "/v1/functions/UpdatePlayerGameDataAndStats",
+                      testing::UploadArguments(7), login.token);
+    EXPECT_EQ(upload.status, 503) << upload.body.dump();
+    // Whatever the kernel dropped cannot be told apart: nothing is served from the file now,
+    // and the instance says it is not ready, so that a balancer stops sending players.
+    EXPECT_EQ(testing::Call(service, "GET", "/v1/players/" + login.playerId + "/data", nullptr,
+                            login.token)
+                  .status,
+              503);
+    EXPECT_EQ(testing::Call(service, "POST", "/v1/login/device", {{"deviceId", "tablet"}}).status,
+              503);
+    EXPECT_EQ(testing::Call(service, "GET", "/v1/health/ready").status, 503);
+    EXPECT_EQ(testing::Call(service, "GET", "/v1/health/live").status, 200);
 }
 
 }  // namespace

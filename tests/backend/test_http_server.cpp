@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -263,6 +264,55 @@ TEST_P(HttpServerTest, IdleAndSlowConnectionsDelayNobody) {
     auto login = client.Post("/v1/login/device", R"({"deviceId":"p"})", "application/json");
     ASSERT_TRUE(login);
     EXPECT_EQ(login->status, 200);
+}
+
+// On SQLite what never waits runs on the event threads: a request does not queue behind workers
+// that all wait (here the only one, for a commit the disk holds back).
+TEST_P(HttpServerTest, RequestsThatNeverWaitDoNotQueueBehindBusyWorkers) {
+    if (IsPostgres()) GTEST_SKIP() << "every request to a database server runs on a worker";
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false, syncing = false;  // the login below goes through
+    DatabaseOptions options = Options();
+    options.sqliteWalSync = [&](int fd) {
+        std::unique_lock lock(mutex);
+        syncing = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return !held; });
+        return ::fdatasync(fd);
+    };
+    service_ = std::make_unique<Service>(OpenDatabase(Url(), options), clock_, testing::TestConfig());
+    const testing::Login login = testing::DeviceLogin(*service_, "phone");
+    HttpOptions http = Small();
+    http.workers = 1;
+    http.ioThreads = 2;
+    Start(http);
+    {
+        std::lock_guard lock(mutex);
+        held = true;
+        syncing = false;
+    }
+    // Linking a device waits on its worker for its commit, which waits for the disk.
+    std::thread linker([&] {
+        auto client = Client();
+        client.Post("/v1/account/devices", {{"Authorization", "Bearer " + login.token}},
+                    R"({"deviceId":"tablet"})", "application/json");
+    });
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return syncing; }));
+    }
+    auto client = Client();
+    client.set_read_timeout(2, 0);  // far longer than an answer takes; the worker waits on
+    auto live = client.Get("/v1/health/live");
+    {
+        std::lock_guard lock(mutex);
+        held = false;
+    }
+    changed.notify_all();
+    linker.join();
+    ASSERT_TRUE(live) << "liveness queued behind the waiting worker";
+    EXPECT_EQ(live->status, 200);
 }
 
 TEST_P(HttpServerTest, LateHeadersAndBodiesAreCutOff) {

@@ -193,10 +193,13 @@ TEST_P(OperationsTest, OpeningADatabaseAdvancesItsSchemaVersion) {
         ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
         sqlite3_close(db);
     };
-    // A database as the first version left it: events indexed by name, not newest first.
+    // A database as the first version left it: events indexed by name, not newest first, and
+    // sessions by player alone.
     exec(
         "CREATE INDEX events_by_player ON events (player_id, name); "
-        "DROP INDEX events_by_player_newest; UPDATE schema_info SET value = '1'");
+        "DROP INDEX events_by_player_newest; "
+        "CREATE INDEX sessions_by_player ON sessions (player_id); "
+        "DROP INDEX sessions_by_player_expiry; UPDATE schema_info SET value = '1'");
     {
         auto service = NewService();
         EXPECT_EQ(service->GetStore().SchemaVersion(), kSchemaVersion);
@@ -218,6 +221,8 @@ TEST_P(OperationsTest, OpeningADatabaseAdvancesItsSchemaVersion) {
     };
     EXPECT_TRUE(hasIndex("events_by_player_newest"));
     EXPECT_FALSE(hasIndex("events_by_player"));
+    EXPECT_TRUE(hasIndex("sessions_by_player_expiry"));
+    EXPECT_FALSE(hasIndex("sessions_by_player"));
 
     // A database from a newer service is refused with its version named, not damaged.
     exec("UPDATE schema_info SET value = '99'");

@@ -6,6 +6,7 @@
 // its answer is written back on the connection's loop.
 #include "backend/HttpServer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
@@ -673,6 +674,11 @@ void HttpServer::Impl::Refuse(tcp::socket socket) {
 }
 
 // ---- the server ----
+
+int DefaultIoThreads() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores / 2, 1, 4);
+}
 
 HttpServer::HttpServer(Service& service, HttpOptions options)
     : impl_(std::make_unique<Impl>(service, std::move(options))) {}

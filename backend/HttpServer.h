@@ -14,9 +14,15 @@
 
 namespace backend {
 
+// Half the machine's cores, at least 1 and at most 4: the rest is for the database's writer and
+// answering threads (and on a small machine, the kernel's share of every request).
+int DefaultIoThreads();
+
 struct HttpOptions {
-    int workers = 32;   // requests run at once (a request waits for its database here)
-    int ioThreads = 1;  // threads that read and write connections; none of them blocks
+    int workers = 32;  // requests that wait (on a database server) run at once here
+    // Threads that read and write connections, each with a loop of its own; none of them
+    // blocks, and on SQLite they run the requests that never wait themselves.
+    int ioThreads = DefaultIoThreads();
     // Open connections beyond this get a 503 and are closed at once.
     std::size_t maxConnections = 10000;
     // A request's header must arrive within headerTimeout of the connection's first byte

@@ -64,6 +64,7 @@ struct SqliteDatabase::Connection {
 
     ~Connection() {
         for (const auto& [key, statement] : statements) sqlite3_finalize(statement);
+        for (const auto& [key, statement] : fixed) sqlite3_finalize(statement);
         sqlite3_close_v2(db);
     }
 
@@ -71,6 +72,26 @@ struct SqliteDatabase::Connection {
         const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) Fail(db, rc, sql);
     }
+
+    // The same for the few fixed statements every write runs (begin, savepoints, commit):
+    // prepared once instead of parsed each time. sql must be a literal.
+    void Step(const char* sql) {
+        sqlite3_stmt*& slot = fixed[sql];
+        if (slot == nullptr) {
+            const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr);
+            if (rc != SQLITE_OK) {
+                slot = nullptr;
+                Fail(db, rc, sql);
+            }
+        }
+        struct Reset {  // after Fail has read the error
+            sqlite3_stmt* s;
+            ~Reset() { sqlite3_reset(s); }
+        } reset{slot};
+        const int rc = sqlite3_step(slot);
+        if (rc != SQLITE_DONE) Fail(db, rc, sql);
+    }
+    std::map<const char*, sqlite3_stmt*> fixed;
 
     sqlite3_stmt* Prepared(Sql which, int rows) {
         sqlite3_stmt*& slot = statements[{which, rows}];
@@ -281,6 +302,11 @@ void SqliteDatabase::WriterLoop() {
         }
         answerWake_.notify_one();
         group.clear();  // moved from: empty again
+        if (finishCheckpoint_.exchange(false)) {
+            // See CheckpointLoop; busy (the checkpointer at work), it is asked again later.
+            sqlite3_wal_checkpoint_v2(writer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                      nullptr);
+        }
         lock.lock();
     }
 }
@@ -293,14 +319,14 @@ void SqliteDatabase::CommitGroup(std::vector<std::unique_ptr<WriteJob>>& group) 
     for (int attempt = 1;; ++attempt) {
         bool transactionLost = false;
         try {
-            db.Exec("BEGIN IMMEDIATE");
+            db.Step("BEGIN IMMEDIATE");
             for (const auto& job : group) {
                 if (job->error) continue;
                 for (int tries = 1;; ++tries) {
-                    db.Exec("SAVEPOINT write");
+                    db.Step("SAVEPOINT write");
                     try {
                         job->work(tx);
-                        db.Exec("RELEASE write");
+                        db.Step("RELEASE write");
                         break;
                     } catch (...) {
                         if (sqlite3_get_autocommit(db.db)) {
@@ -309,8 +335,8 @@ void SqliteDatabase::CommitGroup(std::vector<std::unique_ptr<WriteJob>>& group) 
                             transactionLost = true;
                             break;
                         }
-                        db.Exec("ROLLBACK TO write");
-                        db.Exec("RELEASE write");
+                        db.Step("ROLLBACK TO write");
+                        db.Step("RELEASE write");
                         bool transient = false;
                         try {
                             throw;
@@ -332,7 +358,7 @@ void SqliteDatabase::CommitGroup(std::vector<std::unique_ptr<WriteJob>>& group) 
             }
             // Counted before COMMIT makes the group visible, so that a reader that saw it knows.
             visibleCommits_.fetch_add(1);
-            db.Exec("COMMIT");
+            db.Step("COMMIT");
             return;
         } catch (const std::exception& e) {
             if (!sqlite3_get_autocommit(db.db)) {
@@ -427,9 +453,8 @@ void SqliteDatabase::CheckpointLoop() {
     } catch (const StorageError&) {
         return;  // the writers' own connections still work; the WAL then just grows
     }
-    // A restart holds the writer up while it waits: not for long.
-    static int restartWaitMs = 20;
-    sqlite3_busy_handler(connection->db, ShortBusyWait, &restartWaitMs);
+    // The database file, to sync what a checkpoint copied into it without holding anyone up.
+    const int databaseFile = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
     std::unique_lock lock(checkpointMutex_);
     while (!checkpointWake_.wait_for(lock, kCheckpointInterval, [&] { return stopping_; })) {
         lock.unlock();
@@ -437,19 +462,24 @@ void SqliteDatabase::CheckpointLoop() {
         int walFrames = 0, copied = 0;
         sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames,
                                   &copied);
-        // Passive checkpoints never catch up with a writer that commits without pause while
-        // readers keep reading, so the WAL would grow without end (and every commit that makes
-        // the file longer costs its fsync a journal commit for the new size). Past the bound
-        // the checkpointer waits, briefly, for the readers to leave the WAL, so that the next
-        // commit starts it again from the top and overwrites the blocks it has.
+        // Passive checkpoints never catch up with a writer that commits without pause, so the
+        // WAL would grow without end (and every commit that makes the file longer costs its
+        // fsync a journal commit for the new size). Past the bound the writer finishes the
+        // checkpoint itself between two groups: only the frames of the last group or two are
+        // left, and once all are copied its next commit starts the WAL again from the top
+        // (readers then read the database file, and nobody is left in the WAL to keep it).
+        // Copying and syncing run here first, twice (the second time only what came during
+        // the first), so that the writer's own copy and sync find little to do.
         if (walFrames > walRestartFrames_) {
-            // Most of the WAL is copied already, so the writer waits only for the last few
-            // frames and for the readers still inside the WAL; busy, it tries again next time.
-            sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr,
+            if (databaseFile >= 0) ::fdatasync(databaseFile);
+            sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
                                       nullptr);
+            if (databaseFile >= 0) ::fdatasync(databaseFile);
+            finishCheckpoint_ = true;
         }
         lock.lock();
     }
+    if (databaseFile >= 0) ::close(databaseFile);
 }
 
 std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::Open() const {

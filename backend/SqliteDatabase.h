@@ -94,6 +94,9 @@ private:
 
     // Copying the WAL back into the database happens here, off the writer's path: done by the
     // committing writer it would stall every write queued behind it for a few milliseconds.
+    // Only once the WAL is long does the writer copy the last few frames itself (see
+    // CheckpointLoop), so that it can start the WAL again.
+    std::atomic<bool> finishCheckpoint_{false};  // the checkpointer asks the writer to finish
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;
     bool stopping_ = false;

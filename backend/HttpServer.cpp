@@ -6,6 +6,8 @@
 // its answer is written back on the connection's loop.
 #include "backend/HttpServer.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <boost/asio.hpp>
@@ -676,7 +678,12 @@ void HttpServer::Impl::Refuse(tcp::socket socket) {
 // ---- the server ----
 
 int DefaultIoThreads() {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    // The cores this process may use (a container or taskset may give it fewer than the
+    // machine has).
+    cpu_set_t usable;
+    const int cores = ::sched_getaffinity(0, sizeof usable, &usable) == 0
+                          ? CPU_COUNT(&usable)
+                          : static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(cores / 2, 1, 4);
 }
 

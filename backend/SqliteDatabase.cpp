@@ -206,6 +206,7 @@ SqliteDatabase::~SqliteDatabase() {
         writerStopping_ = true;
     }
     queued_.notify_all();
+    synced_.notify_all();
     writerThread_.join();
     {
         std::lock_guard lock(answerMutex_);
@@ -302,13 +303,70 @@ void SqliteDatabase::WriterLoop() {
         }
         answerWake_.notify_one();
         group.clear();  // moved from: empty again
-        if (finishCheckpoint_.exchange(false)) {
-            // See CheckpointLoop; busy (the checkpointer at work), it is asked again later.
-            sqlite3_wal_checkpoint_v2(writer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                      nullptr);
-        }
+        if (finishCheckpoint_.exchange(false)) FinishCheckpoint();
         lock.lock();
     }
+}
+
+void SqliteDatabase::FinishCheckpoint() {
+    // See CheckpointLoop. A reader still on an older snapshot (or the checkpointer at work)
+    // can leave frames behind: then again after the next group or two; the checkpointer's
+    // restart is the last resort.
+    int walFrames = 0, copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(writer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                             &walFrames, &copied);
+    if ((rc != SQLITE_OK || copied < walFrames) && ++finishTries_ < 3) {
+        finishCheckpoint_ = true;
+    } else {
+        finishTries_ = 0;
+    }
+}
+
+bool SqliteDatabase::RunJob(WriteJob& job, SqlTransaction& tx) {
+    Connection& db = *writer_;
+    for (int tries = 1;; ++tries) {
+        db.Step("SAVEPOINT write");
+        try {
+            job.work(tx);
+            db.Step("RELEASE write");
+            return true;
+        } catch (...) {
+            if (sqlite3_get_autocommit(db.db)) {
+                // SQLite rolled the whole transaction back.
+                job.error = std::current_exception();
+                return false;
+            }
+            db.Step("ROLLBACK TO write");
+            db.Step("RELEASE write");
+            bool transient = false;
+            try {
+                throw;
+            } catch (const TransientConflict&) {
+                transient = true;
+            } catch (...) {
+            }
+            if (!transient || tries >= kMaxAttempts) {
+                job.error = std::current_exception();
+                return true;
+            }
+        }
+    }
+}
+
+bool SqliteDatabase::JoinWhileSyncing(std::vector<std::unique_ptr<WriteJob>>& group) {
+    if (!fullSync_) return false;
+    std::unique_lock lock(queueMutex_);
+    const std::uint64_t earlier = visibleCommits_.load();  // only this thread adds to it
+    // Woken once, by the fsync: not by every write that arrives meanwhile (they are taken all
+    // at once).
+    synced_.wait(lock, [&] { return durableCommits_ >= earlier || writerStopping_; });
+    if (group.size() >= kMaxGroup || queue_.empty()) return false;
+    while (!queue_.empty() && group.size() < kMaxGroup) {
+        group.push_back(std::move(queue_.front()));
+        queue_.pop_front();
+    }
+    lastGroup_ = group.size();
+    return true;
 }
 
 void SqliteDatabase::CommitGroup(std::vector<std::unique_ptr<WriteJob>>& group) {
@@ -320,38 +378,14 @@ void SqliteDatabase::CommitGroup(std::vector<std::unique_ptr<WriteJob>>& group) 
         bool transactionLost = false;
         try {
             db.Step("BEGIN IMMEDIATE");
-            for (const auto& job : group) {
-                if (job->error) continue;
-                for (int tries = 1;; ++tries) {
-                    db.Step("SAVEPOINT write");
-                    try {
-                        job->work(tx);
-                        db.Step("RELEASE write");
-                        break;
-                    } catch (...) {
-                        if (sqlite3_get_autocommit(db.db)) {
-                            // SQLite rolled the whole transaction back.
-                            job->error = std::current_exception();
-                            transactionLost = true;
-                            break;
-                        }
-                        db.Step("ROLLBACK TO write");
-                        db.Step("RELEASE write");
-                        bool transient = false;
-                        try {
-                            throw;
-                        } catch (const TransientConflict&) {
-                            transient = true;
-                        } catch (...) {
-                        }
-                        if (!transient || tries >= kMaxAttempts) {
-                            job->error = std::current_exception();
-                            break;
-                        }
-                    }
+            std::size_t ran = 0;
+            // The first time through, writes that come while the disk still syncs the previous
+            // commit join this one: committing sooner would only queue another fsync behind it.
+            do {
+                for (; ran < group.size() && !transactionLost; ++ran) {
+                    if (!group[ran]->error) transactionLost = !RunJob(*group[ran], tx);
                 }
-                if (transactionLost) break;
-            }
+            } while (!transactionLost && attempt == 1 && JoinWhileSyncing(group));
             if (transactionLost) {
                 if (attempt >= kMaxAttempts) throw StorageError("sqlite: writes keep failing");
                 continue;
@@ -414,7 +448,7 @@ void SqliteDatabase::AnswerLoop() {
 
         lock.lock();
         if (error) syncFailed_ = true;
-        durableCommits_ = std::max(durableCommits_, batch.back().commit);
+        durableCommits_ = std::max(durableCommits_.load(), batch.back().commit);
         const auto ready = std::partition(waitingReads_.begin(), waitingReads_.end(),
                                           [&](const WaitingRead& read) {
                                               return read.seen > durableCommits_;
@@ -422,6 +456,11 @@ void SqliteDatabase::AnswerLoop() {
         std::move(ready, waitingReads_.end(), std::back_inserter(reads));
         waitingReads_.erase(ready, waitingReads_.end());
         lock.unlock();
+        {
+            // A writer holding its group open for the disk goes on now (see JoinWhileSyncing).
+            std::lock_guard queueLock(queueMutex_);
+        }
+        synced_.notify_one();
         for (const CommittedGroup& group : batch) {
             for (const auto& job : group.jobs) tell(job->done, job->error ? job->error : error);
         }
@@ -453,6 +492,8 @@ void SqliteDatabase::CheckpointLoop() {
     } catch (const StorageError&) {
         return;  // the writers' own connections still work; the WAL then just grows
     }
+    static int restartWaitMs = 20;  // for the last resort below
+    sqlite3_busy_handler(connection->db, ShortBusyWait, &restartWaitMs);
     // The database file, to sync what a checkpoint copied into it without holding anyone up.
     const int databaseFile = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
     std::unique_lock lock(checkpointMutex_);
@@ -470,7 +511,12 @@ void SqliteDatabase::CheckpointLoop() {
         // (readers then read the database file, and nobody is left in the WAL to keep it).
         // Copying and syncing run here first, twice (the second time only what came during
         // the first), so that the writer's own copy and sync find little to do.
-        if (walFrames > walRestartFrames_) {
+        if (walFrames > 4 * walRestartFrames_) {
+            // Readers kept the writer from finishing: wait for them, briefly, holding the
+            // writer up meanwhile.
+            sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr,
+                                      nullptr);
+        } else if (walFrames > walRestartFrames_) {
             if (databaseFile >= 0) ::fdatasync(databaseFile);
             sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
                                       nullptr);

@@ -41,6 +41,11 @@ private:
     void Queue(std::unique_ptr<WriteJob> job);
     void WriterLoop();
     void CommitGroup(std::vector<std::unique_ptr<WriteJob>>& group);
+    // Runs one write in a savepoint of its own; false when it lost the whole transaction.
+    bool RunJob(WriteJob& job, SqlTransaction& tx);
+    // While the disk has not yet got every earlier commit, waits for it or for more writes,
+    // and adds what came to the group: true when there is more to run before the commit.
+    bool JoinWhileSyncing(std::vector<std::unique_ptr<WriteJob>>& group);
     void CheckpointLoop();
     void AnswerLoop();
     void OpenWalForSync();
@@ -58,6 +63,7 @@ private:
     std::unique_ptr<Connection> writer_;
     mutable std::mutex queueMutex_;
     std::condition_variable queued_;
+    std::condition_variable synced_;  // the answering thread has synced more commits
     std::deque<std::unique_ptr<WriteJob>> queue_;
     bool writerStopping_ = false;
     std::size_t lastGroup_ = 0;  // writes in the latest commit; under queueMutex_
@@ -83,7 +89,8 @@ private:
         WriteDone then;
     };
     std::vector<WaitingRead> waitingReads_;
-    std::uint64_t durableCommits_ = 0;  // commits on disk, under answerMutex_
+    // Commits on disk; changed under answerMutex_, read by the writer without it.
+    std::atomic<std::uint64_t> durableCommits_{0};
     std::atomic<bool> syncFailed_{false};
     bool answerStopping_ = false;
     std::thread answerer_;
@@ -97,6 +104,8 @@ private:
     // Only once the WAL is long does the writer copy the last few frames itself (see
     // CheckpointLoop), so that it can start the WAL again.
     std::atomic<bool> finishCheckpoint_{false};  // the checkpointer asks the writer to finish
+    int finishTries_ = 0;                         // the writer's own
+    void FinishCheckpoint();
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;
     bool stopping_ = false;

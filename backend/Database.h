@@ -78,8 +78,15 @@ public:
     // or with what it threw. done may run on another thread, after this returns; it must not
     // wait for another write. An engine that commits on the caller's thread calls done before
     // returning (this default). Throws only when the write cannot be queued at all.
+    // subject names what reads the write changes (a player whose data reads show; empty: none
+    // of those), for AfterCommitsDurable.
     using WriteDone = std::function<void(std::exception_ptr)>;
-    virtual void TransactAsync(std::function<void(SqlTransaction&)> work, WriteDone done) {
+    void TransactAsync(std::function<void(SqlTransaction&)> work, WriteDone done) {
+        TransactAsync(std::move(work), std::move(done), {});
+    }
+    virtual void TransactAsync(std::function<void(SqlTransaction&)> work, WriteDone done,
+                               std::string subject) {
+        (void)subject;
         std::exception_ptr error;
         try {
             Transact(TxMode::kWrite, work);
@@ -97,11 +104,14 @@ public:
     // may then run reads itself.
     virtual bool ReadsWithoutWaiting() const { return false; }
 
-    // Calls then once every commit that the caller's reads so far may have seen is durable
-    // (with nothing), or with the error that keeps it from ever being: at once when nothing is
-    // pending, else on a thread of the database's. For an engine whose commits are durable
-    // before anyone can see them, at once (this default).
-    virtual void AfterSeenCommitsDurable(WriteDone then) { then(nullptr); }
+    // Calls then once every commit of a write about subject that the caller's reads so far
+    // may have seen is durable (with nothing), or with the error that keeps it from ever
+    // being: at once when none is pending, else on a thread of the database's. For an engine
+    // whose commits are durable before anyone can see them, at once (this default).
+    virtual void AfterCommitsDurable(const std::string& subject, WriteDone then) {
+        (void)subject;
+        then(nullptr);
+    }
 
     // How full the engine's pools and queues are now, for the metrics: (name, value) pairs,
     // each name a Prometheus gauge.

@@ -155,11 +155,15 @@ void Service::Guarded(const Request& request, const Answer& answer,
 void Service::HandleAsync(Request request, Answer answer) {
     const std::vector<std::string_view> path = PathSegments(request.path);
     if (MatchesPattern(path, wire::kUserDataPath) || MatchesPattern(path, wire::kStatisticsPath)) {
-        // A read of a player's data is answered only once every commit it may have seen is on
-        // disk, so that no player is shown data a power cut could still take back. (Every call
-        // that writes answers from a commit of its own, which comes after the commits it saw.)
-        answer = [this, origin = Origin(request), answer = std::move(answer)](Response response) {
-            store_.AfterSeenCommitsDurable(
+        // A read of a player's data is answered only once every upload of the player that it
+        // may have seen is on disk, so that no player is shown data a power cut could still
+        // take back. (Every call that writes answers from a commit of its own, which comes
+        // after the commits it saw.) The address names the player: a session of another one
+        // gets a refusal, which shows nothing.
+        answer = [this, origin = Origin(request), player = std::string(path[2]),
+                  answer = std::move(answer)](Response response) {
+            store_.AfterPlayerDataDurable(
+                player,
                 [this, origin, answer, response = std::move(response)](
                     std::exception_ptr error) mutable {
                     if (!error) return answer(std::move(response));

@@ -176,6 +176,7 @@ private:
 struct SqliteDatabase::WriteJob {
     std::function<void(SqlTransaction&)> work;
     WriteDone done;  // called once the group's commit is over and on disk, on the answering thread
+    std::string subject{};  // what reads it changes (see Database::TransactAsync)
     std::exception_ptr error{};
 };
 
@@ -378,20 +379,33 @@ void SqliteDatabase::CommitGroup(std::vector<std::unique_ptr<WriteJob>>& group) 
         bool transactionLost = false;
         try {
             db.Step("BEGIN IMMEDIATE");
+            // The first time through, writes that came while the disk still synced the previous
+            // commit join this one (committing sooner would only queue another fsync behind
+            // it), once: a group that kept taking what arrives would keep its first writes
+            // waiting for as long as writes keep coming.
             std::size_t ran = 0;
-            // The first time through, writes that come while the disk still syncs the previous
-            // commit join this one: committing sooner would only queue another fsync behind it.
-            do {
+            bool joined = false;
+            for (;;) {
                 for (; ran < group.size() && !transactionLost; ++ran) {
                     if (!group[ran]->error) transactionLost = !RunJob(*group[ran], tx);
                 }
-            } while (!transactionLost && attempt == 1 && JoinWhileSyncing(group));
+                if (transactionLost || attempt > 1 || joined) break;
+                joined = true;
+                if (!JoinWhileSyncing(group)) break;
+            }
             if (transactionLost) {
                 if (attempt >= kMaxAttempts) throw StorageError("sqlite: writes keep failing");
                 continue;
             }
-            // Counted before COMMIT makes the group visible, so that a reader that saw it knows.
-            visibleCommits_.fetch_add(1);
+            // Counted, with the subjects the group writes, before COMMIT makes it visible, so
+            // that a reader that saw it knows.
+            const std::uint64_t commit = visibleCommits_.fetch_add(1) + 1;
+            if (fullSync_) {
+                std::lock_guard answerLock(answerMutex_);
+                for (const auto& job : group) {
+                    if (!job->error && !job->subject.empty()) pendingSubjects_[job->subject] = commit;
+                }
+            }
             db.Step("COMMIT");
             return;
         } catch (const std::exception& e) {
@@ -449,6 +463,14 @@ void SqliteDatabase::AnswerLoop() {
         lock.lock();
         if (error) syncFailed_ = true;
         durableCommits_ = std::max(durableCommits_.load(), batch.back().commit);
+        for (const CommittedGroup& group : batch) {
+            for (const auto& job : group.jobs) {
+                const auto pending = pendingSubjects_.find(job->subject);
+                if (pending != pendingSubjects_.end() && pending->second <= durableCommits_) {
+                    pendingSubjects_.erase(pending);
+                }
+            }
+        }
         const auto ready = std::partition(waitingReads_.begin(), waitingReads_.end(),
                                           [&](const WaitingRead& read) {
                                               return read.seen > durableCommits_;
@@ -472,13 +494,13 @@ void SqliteDatabase::AnswerLoop() {
     }
 }
 
-void SqliteDatabase::AfterSeenCommitsDurable(WriteDone then) {
+void SqliteDatabase::AfterCommitsDurable(const std::string& subject, WriteDone then) {
     if (fullSync_) {
-        const std::uint64_t seen = visibleCommits_.load();
         std::unique_lock lock(answerMutex_);
-        // A commit counted is on its way to the answering thread, which will sync it.
-        if (seen > durableCommits_) {
-            waitingReads_.push_back({seen, std::move(then)});
+        // A commit recorded here is on its way to the answering thread, which will sync it.
+        const auto pending = pendingSubjects_.find(subject);
+        if (pending != pendingSubjects_.end() && pending->second > durableCommits_) {
+            waitingReads_.push_back({pending->second, std::move(then)});
             return;
         }
     }
@@ -556,8 +578,9 @@ void SqliteDatabase::Queue(std::unique_ptr<WriteJob> job) {
     queued_.notify_one();
 }
 
-void SqliteDatabase::TransactAsync(std::function<void(SqlTransaction&)> work, WriteDone done) {
-    Queue(std::make_unique<WriteJob>(WriteJob{std::move(work), std::move(done)}));
+void SqliteDatabase::TransactAsync(std::function<void(SqlTransaction&)> work, WriteDone done,
+                                   std::string subject) {
+    Queue(std::make_unique<WriteJob>(WriteJob{std::move(work), std::move(done), std::move(subject)}));
 }
 
 std::vector<std::pair<std::string, double>> SqliteDatabase::Saturation() const {

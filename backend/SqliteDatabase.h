@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 
 #include "backend/ConnectionPool.h"
 #include "backend/Database.h"
@@ -25,10 +26,12 @@ public:
     ~SqliteDatabase() override;
 
     void Transact(TxMode mode, const std::function<void(SqlTransaction&)>& work) override;
-    void TransactAsync(std::function<void(SqlTransaction&)> work, WriteDone done) override;
+    using Database::TransactAsync;
+    void TransactAsync(std::function<void(SqlTransaction&)> work, WriteDone done,
+                       std::string subject) override;
     std::string Describe() const override { return "sqlite:" + file_; }
     bool ReadsWithoutWaiting() const override { return true; }
-    void AfterSeenCommitsDurable(WriteDone then) override;
+    void AfterCommitsDurable(const std::string& subject, WriteDone then) override;
     std::vector<std::pair<std::string, double>> Saturation() const override;
 
     struct Connection;
@@ -43,8 +46,8 @@ private:
     void CommitGroup(std::vector<std::unique_ptr<WriteJob>>& group);
     // Runs one write in a savepoint of its own; false when it lost the whole transaction.
     bool RunJob(WriteJob& job, SqlTransaction& tx);
-    // While the disk has not yet got every earlier commit, waits for it or for more writes,
-    // and adds what came to the group: true when there is more to run before the commit.
+    // Waits until the disk has every earlier commit, then adds what was queued meanwhile to
+    // the group: true when there is more to run before the commit.
     bool JoinWhileSyncing(std::vector<std::unique_ptr<WriteJob>>& group);
     void CheckpointLoop();
     void AnswerLoop();
@@ -74,8 +77,8 @@ private:
     // synchronous=NORMAL keeps the file sound across a power loss, not the last commits), and
     // with full sync this thread fdatasyncs the WAL, which makes every commit written before it
     // durable, while the writer already runs the next group. Nobody hears of a commit before it
-    // is on disk: its writes are answered after the fsync, and so is a read that may have seen
-    // it (AfterSeenCommitsDurable). An fsync that fails fails every later read and write (what
+    // is on disk: its writes are answered after the fsync, and so is a read of a subject that
+    // the commit wrote and the read may have seen (AfterCommitsDurable). An fsync that fails fails every later read and write (what
     // it lost cannot be told apart).
     mutable std::mutex answerMutex_;
     std::condition_variable answerWake_;
@@ -89,6 +92,9 @@ private:
         WriteDone then;
     };
     std::vector<WaitingRead> waitingReads_;
+    // The subjects of writes whose commit may be visible and is not yet on disk, with the
+    // latest such commit; under answerMutex_.
+    std::unordered_map<std::string, std::uint64_t> pendingSubjects_;
     // Commits on disk; changed under answerMutex_, read by the writer without it.
     std::atomic<std::uint64_t> durableCommits_{0};
     std::atomic<bool> syncFailed_{false};

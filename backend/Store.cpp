@@ -315,10 +315,13 @@ void Store::SaveUserDataAndStatisticsAsync(
             tx.Run(Sql::kPruneEvents, {playerId, std::int64_t{limits.events}});
         }
     };
-    database_->TransactAsync(std::move(work), [upload,
-                                               done = std::move(done)](std::exception_ptr error) {
-        done(error ? std::map<std::string, std::int64_t>{} : std::move(upload->versions), error);
-    });
+    database_->TransactAsync(
+        std::move(work),
+        [upload, done = std::move(done)](std::exception_ptr error) {
+            done(error ? std::map<std::string, std::int64_t>{} : std::move(upload->versions),
+                 error);
+        },
+        playerId);
 }
 
 std::vector<UserDataEntry> Store::ReadUserData(const std::string& playerId) {

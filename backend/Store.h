@@ -157,10 +157,11 @@ public:
     // done gets what failed, or nothing.
     void SweepAsync(std::int64_t throttleWindowMs, Database::WriteDone done);
 
-    // See Database::ReadsWithoutWaiting and Database::AfterSeenCommitsDurable.
+    // See Database::ReadsWithoutWaiting and Database::AfterCommitsDurable: a player's user
+    // data and statistics are the subject of the uploads that write them.
     bool ReadsWithoutWaiting() const { return database_->ReadsWithoutWaiting(); }
-    void AfterSeenCommitsDurable(Database::WriteDone then) {
-        database_->AfterSeenCommitsDurable(std::move(then));
+    void AfterPlayerDataDurable(const std::string& playerId, Database::WriteDone then) {
+        database_->AfterCommitsDurable(playerId, std::move(then));
     }
 
 private:

@@ -196,6 +196,7 @@ TEST_P(DurabilityTest, AWriteAndAReadThatSawItAreAnsweredOnlyOnceItIsOnDisk) {
     HeldDisk disk;
     Service service(OpenDatabase(Url(), disk.On(Options())), clock_, testing::TestConfig());
     const testing::Login login = testing::DeviceLogin(service, "phone");
+    const testing::Login other = testing::DeviceLogin(service, "tablet");
 
     disk.Hold();
     auto upload = Send(service, "POST", "/v1/functions/UpdatePlayerGameDataAndStats",
@@ -209,6 +210,12 @@ TEST_P(DurabilityTest, AWriteAndAReadThatSawItAreAnsweredOnlyOnceItIsOnDisk) {
         << "the upload was answered before its commit reached the disk";
     EXPECT_EQ(read.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout)
         << "a read showed a commit that was not on disk";
+    // Another player's data rests on nothing that waits for the disk.
+    auto otherRead =
+        Send(service, "GET", "/v1/players/" + other.playerId + "/statistics", "", other.token);
+    ASSERT_EQ(otherRead.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+        << "a read of another player waited for the disk";
+    EXPECT_EQ(otherRead.get().status, 200);
 
     disk.Release();
     ASSERT_EQ(upload.wait_for(std::chrono::seconds(10)), std::future_status::ready);

@@ -123,8 +123,8 @@ struct DatabaseOptions {
     bool sqliteFullSync = true;    // fsync every commit, so power loss keeps acknowledged writes
     std::string postgresSchema{};  // create and use this schema; empty means the default one
     // SQLite: once the WAL holds more frames (pages) than this, the checkpointer makes it start
-    // again from the top (about 32 MiB).
-    int sqliteWalRestartFrames = 8192;
+    // again from the top (about 128 MiB: each start costs the writer a few milliseconds).
+    int sqliteWalRestartFrames = 32768;
     // SQLite with full sync, for tests: called with the WAL's descriptor in place of fdatasync
     // (0 for success, else -1 with errno set), so that a test can hold the disk back or fail it.
     std::function<int(int)> sqliteWalSync{};

@@ -498,14 +498,14 @@ private:
             return;
         }
         ++server_.requestsWaiting;
-        asio::post(server_.workers, [self, request = std::move(request),
-                                     answer = std::move(answer)]() mutable {
-            HttpServer::Impl& server = self->server_;
-            --server.requestsWaiting;
-            ++server.requestsRunning;
-            server.service.HandleAsync(std::move(request), std::move(answer));
-            --server.requestsRunning;
-        });
+        asio::post(server_.workers,
+                   [self, request = std::move(request), answer = std::move(answer)]() mutable {
+                       HttpServer::Impl& server = self->server_;
+                       --server.requestsWaiting;
+                       ++server.requestsRunning;
+                       server.service.HandleAsync(std::move(request), std::move(answer));
+                       --server.requestsRunning;
+                   });
     }
 
     void Write(Response answer) {
@@ -752,7 +752,8 @@ void HttpServer::Run() {
     Impl& impl = *impl_;
     if (!impl.bound || impl.stopRequested) return;
     impl.keepRunning.push_back(asio::make_work_guard(impl.io));
-    for (const auto& loop : impl.moreLoops) impl.keepRunning.push_back(asio::make_work_guard(*loop));
+    for (const auto& loop : impl.moreLoops)
+        impl.keepRunning.push_back(asio::make_work_guard(*loop));
     asio::dispatch(impl.serverStrand, [&impl] { impl.StartAccept(); });
     std::vector<std::thread> more;
     for (const auto& loop : impl.moreLoops) more.emplace_back([&loop] { loop->run(); });

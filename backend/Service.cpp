@@ -163,9 +163,8 @@ void Service::HandleAsync(Request request, Answer answer) {
         answer = [this, origin = Origin(request), player = std::string(path[2]),
                   answer = std::move(answer)](Response response) {
             store_.AfterPlayerDataDurable(
-                player,
-                [this, origin, answer, response = std::move(response)](
-                    std::exception_ptr error) mutable {
+                player, [this, origin, answer,
+                         response = std::move(response)](std::exception_ptr error) mutable {
                     if (!error) return answer(std::move(response));
                     Guarded(origin, answer, [&] { std::rethrow_exception(error); });
                 });

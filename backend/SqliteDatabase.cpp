@@ -26,7 +26,7 @@ constexpr std::size_t kMaxGroup = 256;
 constexpr auto kCheckpointInterval = std::chrono::milliseconds(50);
 // The WAL file is cut back to this when it starts again, so it stays longer than the restart
 // bound (DatabaseOptions::sqliteWalRestartFrames) and commits overwrite it in place.
-constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit = 67108864";
+constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit = 268435456";
 
 // Waits for a lock in steps of a fifth of a millisecond: the holder is a commit or a reader,
 // which lets go within milliseconds, and SQLite's own steps (up to 100 ms) would keep a caller
@@ -78,7 +78,8 @@ struct SqliteDatabase::Connection {
     void Step(const char* sql) {
         sqlite3_stmt*& slot = fixed[sql];
         if (slot == nullptr) {
-            const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr);
+            const int rc =
+                sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr);
             if (rc != SQLITE_OK) {
                 slot = nullptr;
                 Fail(db, rc, sql);
@@ -185,8 +186,9 @@ SqliteDatabase::SqliteDatabase(std::string file, const DatabaseOptions& options)
       fullSync_(options.sqliteFullSync),
       walRestartFrames_(options.sqliteWalRestartFrames),
       readers_(static_cast<std::size_t>(options.poolSize), [this] { return Open(); }),
-      walSync_(options.sqliteWalSync ? options.sqliteWalSync
-                                     : std::function<int(int)>([](int fd) { return ::fdatasync(fd); })) {
+      walSync_(options.sqliteWalSync ? options.sqliteWalSync : std::function<int(int)>([](int fd) {
+          return ::fdatasync(fd);
+      })) {
     writer_ = Open();
     // The writer is the only connection whose cache outlives a commit (a reader's is dropped
     // whenever someone else has written), so it gets room for the pages uploads touch instead
@@ -230,8 +232,8 @@ void SqliteDatabase::OpenWalForSync() {
     const std::string wal = file_ + "-wal";
     walFile_ = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC);
     if (walFile_ < 0) {
-        throw StorageError("sqlite:" + file_ + ": cannot open " + wal + " to sync it: " +
-                           std::strerror(errno));
+        throw StorageError("sqlite:" + file_ + ": cannot open " + wal +
+                           " to sync it: " + std::strerror(errno));
     }
     // A WAL made just now is durable only once its name is too.
     const std::size_t slash = file_.rfind('/');
@@ -403,7 +405,8 @@ void SqliteDatabase::CommitGroup(std::vector<std::unique_ptr<WriteJob>>& group) 
             if (fullSync_) {
                 std::lock_guard answerLock(answerMutex_);
                 for (const auto& job : group) {
-                    if (!job->error && !job->subject.empty()) pendingSubjects_[job->subject] = commit;
+                    if (!job->error && !job->subject.empty())
+                        pendingSubjects_[job->subject] = commit;
                 }
             }
             db.Step("COMMIT");
@@ -457,7 +460,8 @@ void SqliteDatabase::AnswerLoop() {
             error = std::make_exception_ptr(SyncFailed(file_));
         } else if (fullSync_) {
             const std::string failure = SyncWal();
-            if (!failure.empty()) error = std::make_exception_ptr(StorageError("sqlite:" + file_ + ": " + failure));
+            if (!failure.empty())
+                error = std::make_exception_ptr(StorageError("sqlite:" + file_ + ": " + failure));
         }
 
         lock.lock();
@@ -471,10 +475,9 @@ void SqliteDatabase::AnswerLoop() {
                 }
             }
         }
-        const auto ready = std::partition(waitingReads_.begin(), waitingReads_.end(),
-                                          [&](const WaitingRead& read) {
-                                              return read.seen > durableCommits_;
-                                          });
+        const auto ready =
+            std::partition(waitingReads_.begin(), waitingReads_.end(),
+                           [&](const WaitingRead& read) { return read.seen > durableCommits_; });
         std::move(ready, waitingReads_.end(), std::back_inserter(reads));
         waitingReads_.erase(ready, waitingReads_.end());
         lock.unlock();
@@ -580,7 +583,8 @@ void SqliteDatabase::Queue(std::unique_ptr<WriteJob> job) {
 
 void SqliteDatabase::TransactAsync(std::function<void(SqlTransaction&)> work, WriteDone done,
                                    std::string subject) {
-    Queue(std::make_unique<WriteJob>(WriteJob{std::move(work), std::move(done), std::move(subject)}));
+    Queue(
+        std::make_unique<WriteJob>(WriteJob{std::move(work), std::move(done), std::move(subject)}));
 }
 
 std::vector<std::pair<std::string, double>> SqliteDatabase::Saturation() const {

@@ -78,8 +78,8 @@ private:
     // with full sync this thread fdatasyncs the WAL, which makes every commit written before it
     // durable, while the writer already runs the next group. Nobody hears of a commit before it
     // is on disk: its writes are answered after the fsync, and so is a read of a subject that
-    // the commit wrote and the read may have seen (AfterCommitsDurable). An fsync that fails fails every later read and write (what
-    // it lost cannot be told apart).
+    // the commit wrote and the read may have seen (AfterCommitsDurable). An fsync that fails fails
+    // every later read and write (what it lost cannot be told apart).
     mutable std::mutex answerMutex_;
     std::condition_variable answerWake_;
     struct CommittedGroup {
@@ -102,7 +102,7 @@ private:
     std::thread answerer_;
     // Commits that readers may see: counted before each COMMIT starts, so never behind.
     std::atomic<std::uint64_t> visibleCommits_{0};
-    int walFile_ = -1;  // the WAL, opened for fdatasync once the schema has made it
+    int walFile_ = -1;                 // the WAL, opened for fdatasync once the schema has made it
     std::function<int(int)> walSync_;  // fdatasync, or a test's stand-in
 
     // Copying the WAL back into the database happens here, off the writer's path: done by the
@@ -110,7 +110,7 @@ private:
     // Only once the WAL is long does the writer copy the last few frames itself (see
     // CheckpointLoop), so that it can start the WAL again.
     std::atomic<bool> finishCheckpoint_{false};  // the checkpointer asks the writer to finish
-    int finishTries_ = 0;                         // the writer's own
+    int finishTries_ = 0;                        // the writer's own
     void FinishCheckpoint();
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;

@@ -352,16 +352,16 @@ int main(int argc, char** argv) {
     for (int connections : {8, 64}) {
         const std::string file = workDir + "/backend_load_" + std::to_string(::getpid()) + "_" +
                                  std::to_string(connections) + ".db";
-        results.push_back(RunMix("SQLite (full sync)", "sqlite:" + file, "", connections, seconds,
-                                 serviceCpus));
+        results.push_back(
+            RunMix("SQLite (full sync)", "sqlite:" + file, "", connections, seconds, serviceCpus));
         for (const char* suffix : {"", "-wal", "-shm"}) {
             std::filesystem::remove(file + suffix);
         }
         if (!postgresUrl.empty()) {
             const std::string schema =
                 "backend_load_" + std::to_string(::getpid()) + "_" + std::to_string(connections);
-            results.push_back(RunMix("PostgreSQL", postgresUrl, schema, connections, seconds,
-                                     serviceCpus));
+            results.push_back(
+                RunMix("PostgreSQL", postgresUrl, schema, connections, seconds, serviceCpus));
             try {
                 pqxx::connection link(postgresUrl);
                 pqxx::work work(link);

@@ -151,7 +151,8 @@ int main(int argc, char** argv) {
          }},
         {"threads", "N", "worker threads: requests run at once (default 32)",
          [&](const std::string& v) { return Positive(v, http.workers); }},
-        {"io-threads", "N", "threads that read and write connections (default: half the cores, 1 to 4)",
+        {"io-threads", "N",
+         "threads that read and write connections (default: half the cores, 1 to 4)",
          [&](const std::string& v) { return Positive(v, http.ioThreads); }},
         {"max-connections", "N", "open connections served at most; more get 503 (default 10000)",
          [&](const std::string& v) {

@@ -148,9 +148,15 @@ public:
         }
         return ::fdatasync(fd);
     }
-    void Hold() { Set([&] { held_ = true; }); }
-    void Release() { Set([&] { held_ = false; }); }
-    void Fail() { Set([&] { failing_ = true; }); }
+    void Hold() {
+        Set([&] { held_ = true; });
+    }
+    void Release() {
+        Set([&] { held_ = false; });
+    }
+    void Fail() {
+        Set([&] { failing_ = true; });
+    }
     // Until an fsync waits on the held disk, or a generous while.
     bool AwaitSync() {
         std::unique_lock lock(mutex_);
@@ -182,9 +188,8 @@ std::future<Response> Send(Service& service, const std::string& method, const st
     request.path = path;
     request.body = body;
     request.headers.emplace("Authorization", "Bearer " + token);
-    service.HandleAsync(request, [answered](Response response) {
-        answered->set_value(std::move(response));
-    });
+    service.HandleAsync(
+        request, [answered](Response response) { answered->set_value(std::move(response)); });
     return answered->get_future();
 }
 

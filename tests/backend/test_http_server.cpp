@@ -281,7 +281,8 @@ TEST_P(HttpServerTest, RequestsThatNeverWaitDoNotQueueBehindBusyWorkers) {
         changed.wait(lock, [&] { return !held; });
         return ::fdatasync(fd);
     };
-    service_ = std::make_unique<Service>(OpenDatabase(Url(), options), clock_, testing::TestConfig());
+    service_ =
+        std::make_unique<Service>(OpenDatabase(Url(), options), clock_, testing::TestConfig());
     const testing::Login login = testing::DeviceLogin(*service_, "phone");
     HttpOptions http = Small();
     http.workers = 1;

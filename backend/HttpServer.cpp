@@ -627,13 +627,16 @@ void HttpServer::Impl::OnAccept(boost::system::error_code ec, tcp::socket socket
         // Answers are small; without this, delayed acknowledgements add 40 ms to each one.
         socket.set_option(tcp::no_delay(true), ignored);
         const auto endpoint = socket.remote_endpoint(ignored);
+        // The socket belongs to the loop it was accepted onto: its first operation starts
+        // there too, so that no two threads ever touch one connection.
+        const auto loop = socket.get_executor();
         if (OpenConnections() >= options.maxConnections) {
             if (tls) {
                 ++refused;
-                std::make_shared<Connection<beast::ssl_stream<beast::tcp_stream>>>(
+                auto refusal = std::make_shared<Connection<beast::ssl_stream<beast::tcp_stream>>>(
                     *this, beast::ssl_stream<beast::tcp_stream>(std::move(socket), *tls),
-                    endpoint.address())
-                    ->StartRefusal();
+                    endpoint.address());
+                asio::post(loop, [refusal] { refusal->StartRefusal(); });
             } else {
                 Refuse(std::move(socket));
             }
@@ -641,11 +644,11 @@ void HttpServer::Impl::OnAccept(boost::system::error_code ec, tcp::socket socket
             auto connection = std::make_shared<Connection<beast::ssl_stream<beast::tcp_stream>>>(
                 *this, beast::ssl_stream<beast::tcp_stream>(std::move(socket), *tls),
                 endpoint.address());
-            if (Register(connection)) connection->Start();
+            if (Register(connection)) asio::post(loop, [connection] { connection->Start(); });
         } else {
             auto connection = std::make_shared<Connection<beast::tcp_stream>>(
                 *this, beast::tcp_stream(std::move(socket)), endpoint.address());
-            if (Register(connection)) connection->Start();
+            if (Register(connection)) asio::post(loop, [connection] { connection->Start(); });
         }
     } else if (ec == asio::error::no_descriptors || ec == asio::error::no_buffer_space) {
         // Out of file descriptors: wait a moment instead of spinning on the same failure.

@@ -7,7 +7,6 @@
 #include "engine/render/Sprite.h"
 #include "game/board/BoardInput.h"
 
-
 class SquareMechanics : public engine::Behaviour {
 public:
     // Board coordinates: x the column from the left, y the row from the bottom.
@@ -122,6 +121,8 @@ private:
     Side SideOf(const SquareMechanics* other) const;
     engine::Routine FadeStart(float aValue, float aTime);
     engine::Routine FadeEnd(float aValue, float aTime);
+    engine::Routine FadeGlow(engine::Material& material, bool& fadingOut, float aValue,
+                             float aTime);
     engine::Routine FadeKey(float aValue, float aTime);
     engine::Routine FadeOutAndHide(float duration);
     engine::Routine CreateMarker(engine::Prefab marker, int order, bool fading);

@@ -78,29 +78,26 @@ void SquareMechanics::TurnOffKeyEffect() {
 // Each fade writes the alpha every frame; a fade-out hides its part only if no fade-in has
 // started since (the flag is read when the fade ends).
 Routine SquareMechanics::FadeStart(float aValue, float aTime) {
-    fadeOutStart = aValue == 0;
-    const float a0 = startMaterial.color.a;
-    for (float t = 0; t < 1; t += Time::deltaTime() / aTime) {
-        startMaterial.color.a = a0 + (aValue - a0) * std::clamp(t, 0.0f, 1.0f);
-        ApplyEffectMaterial(3, startMaterial);
-        co_await NextFrame{};
-    }
-    startMaterial.color.a = aValue;
-    ApplyEffectMaterial(3, startMaterial);
-    if (fadeOutStart) SetChildActive(3, false);
+    return FadeGlow(startMaterial, fadeOutStart, aValue, aTime);
 }
 
 Routine SquareMechanics::FadeEnd(float aValue, float aTime) {
-    fadeOutEnd = aValue == 0;
-    const float a0 = endMaterial.color.a;
+    return FadeGlow(endMaterial, fadeOutEnd, aValue, aTime);
+}
+
+// The start and end squares' glow: the same effect child, each with its own material and flag
+// (both members of this square, which owns the routine).
+Routine SquareMechanics::FadeGlow(Material& material, bool& fadingOut, float aValue, float aTime) {
+    fadingOut = aValue == 0;
+    const float a0 = material.color.a;
     for (float t = 0; t < 1; t += Time::deltaTime() / aTime) {
-        endMaterial.color.a = a0 + (aValue - a0) * std::clamp(t, 0.0f, 1.0f);
-        ApplyEffectMaterial(3, endMaterial);
+        material.color.a = a0 + (aValue - a0) * std::clamp(t, 0.0f, 1.0f);
+        ApplyEffectMaterial(3, material);
         co_await NextFrame{};
     }
-    endMaterial.color.a = aValue;
-    ApplyEffectMaterial(3, endMaterial);
-    if (fadeOutEnd) SetChildActive(3, false);
+    material.color.a = aValue;
+    ApplyEffectMaterial(3, material);
+    if (fadingOut) SetChildActive(3, false);
 }
 
 Routine SquareMechanics::FadeKey(float aValue, float aTime) {

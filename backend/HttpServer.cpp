@@ -29,6 +29,7 @@
 #include "backend/ApiError.h"
 #include "backend/Limits.h"
 #include "backend/Protocol.h"
+#include "backend/ThreadName.h"
 
 namespace backend {
 
@@ -759,7 +760,12 @@ void HttpServer::Run() {
         impl.keepRunning.push_back(asio::make_work_guard(*loop));
     asio::dispatch(impl.serverStrand, [&impl] { impl.StartAccept(); });
     std::vector<std::thread> more;
-    for (const auto& loop : impl.moreLoops) more.emplace_back([&loop] { loop->run(); });
+    for (std::size_t i = 0; i < impl.moreLoops.size(); ++i) {
+        more.emplace_back([&impl, i] {
+            NameThisThread("tg-http-" + std::to_string(i + 1));
+            impl.moreLoops[i]->run();
+        });
+    }
     impl.io.run();
     for (std::thread& thread : more) thread.join();
     // Requests still on a worker finish before Run returns; their answers go nowhere.

@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include "backend/ThreadName.h"
+
 namespace backend {
 
 PasswordCost PasswordCost::Interactive() {
@@ -20,7 +22,12 @@ PasswordHasher::PasswordHasher(PasswordCost cost, int threads, int queueCapacity
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
     dummyHash_ = Hash("a password nobody has");
     const int count = threads < 1 ? 1 : threads;
-    for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Loop(); });
+    for (int i = 0; i < count; ++i) {
+        threads_.emplace_back([this] {
+            NameThisThread("tg-password");
+            Loop();
+        });
+    }
 }
 
 PasswordHasher::~PasswordHasher() {

@@ -70,7 +70,7 @@ constexpr std::array<StatementDef, static_cast<std::size_t>(Sql::kCount)> kState
      "INSERT INTO statistics (player_id, name, value, version, updated_at) "
      "VALUES {each ($1, $@1, $@2, 1, $2)} ON CONFLICT (player_id, name) DO UPDATE SET "
      "value = excluded.value, version = statistics.version + 1, "
-     "updated_at = excluded.updated_at RETURNING name, version"},
+     "updated_at = excluded.updated_at"},
     {Sql::kInsertStatisticHistory, "insert_statistic_history",
      "INSERT INTO statistic_history (player_id, name, version, value, recorded_at) "
      "VALUES {each ($1, $@1, $@2, $@3, $2)}"},

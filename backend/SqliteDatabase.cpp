@@ -11,9 +11,12 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <utility>
+
+#include "backend/ThreadName.h"
 
 namespace backend {
 
@@ -36,6 +39,18 @@ int ShortBusyWait(void* limitMs, int count) {
     if (count * kStepUs >= *static_cast<int*>(limitMs) * 1000) return 0;
     std::this_thread::sleep_for(std::chrono::microseconds(kStepUs));
     return 1;
+}
+
+// SQLite counts the memory it holds under one mutex for the whole process unless told not to
+// before it starts: every allocation of the writer and of each reader then takes that lock, and
+// they queue on it. Nothing here reads the counts. Once SQLite has started (someone else in the
+// process opened a database first) the setting can no longer change, which costs only speed.
+void StartSqliteWithoutMemoryCounts() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_initialize();
+    });
 }
 
 // What every read and write gets once an fsync has failed: the kernel may have dropped what it
@@ -198,9 +213,18 @@ SqliteDatabase::SqliteDatabase(std::string file, const DatabaseOptions& options)
     // From here the answering thread syncs what the writer commits.
     writer_->Exec("PRAGMA synchronous = NORMAL");
     if (fullSync_) OpenWalForSync();
-    answerer_ = std::thread([this] { AnswerLoop(); });
-    writerThread_ = std::thread([this] { WriterLoop(); });
-    checkpointer_ = std::thread([this] { CheckpointLoop(); });
+    answerer_ = std::thread([this] {
+        NameThisThread("tg-db-answer");
+        AnswerLoop();
+    });
+    writerThread_ = std::thread([this] {
+        NameThisThread("tg-db-writer");
+        WriterLoop();
+    });
+    checkpointer_ = std::thread([this] {
+        NameThisThread("tg-db-checkpt");
+        CheckpointLoop();
+    });
 }
 
 SqliteDatabase::~SqliteDatabase() {
@@ -554,6 +578,7 @@ void SqliteDatabase::CheckpointLoop() {
 }
 
 std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::Open() const {
+    StartSqliteWithoutMemoryCounts();
     auto connection = std::make_unique<Connection>();
     // Each connection is used by one thread at a time (the pool and the writer mutex see to
     // that), so SQLite's own per-connection mutex is not needed.

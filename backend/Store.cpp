@@ -294,8 +294,14 @@ void Store::SaveUserDataAndStatisticsAsync(
                 upsert.emplace_back(name);
                 upsert.emplace_back(number);
             }
-            for (const SqlRow& row : tx.RunRows(Sql::kUpsertStatistics, upsert, rows)) {
-                versions[row.Text(0)] = row.Int(1);
+            tx.RunRows(Sql::kUpsertStatistics, upsert, rows);
+            // Read back rather than returned by the upsert: SQLite runs RETURNING as a trigger
+            // per row and costs about five times the upsert itself.
+            for (const SqlRow& row : tx.Run(Sql::kReadStatistics, {playerId})) {
+                const std::string name = row.Text(0);
+                const bool uploaded = std::any_of(statistics.begin(), statistics.end(),
+                                                  [&](const auto& s) { return s.first == name; });
+                if (uploaded) versions[name] = row.Int(2);
             }
             SqlParams history = {playerId, now};
             for (const auto& [name, number] : statistics) {

@@ -78,9 +78,9 @@ double Percentile(const std::vector<double>& sorted, double p) {
     return sorted[index];
 }
 
-// User and system CPU seconds a process has used so far.
-double ProcessCpuSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+// User and system CPU seconds a process or thread has used so far, from its stat file.
+double CpuSeconds(const std::string& statFile) {
+    std::ifstream stat(statFile);
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     const std::size_t close = text.rfind(')');
     if (close == std::string::npos) return 0;
@@ -90,6 +90,24 @@ double ProcessCpuSeconds(pid_t pid) {
     double user = 0, system = 0;
     fields >> user >> system;
     return (user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+double ProcessCpuSeconds(pid_t pid) {
+    return CpuSeconds("/proc/" + std::to_string(pid) + "/stat");
+}
+
+// The CPU seconds of the process's thread of that name (0 when it has none): the SQLite writer
+// runs every write in turn, so its time per write bounds how many writes a second there can be.
+double ThreadCpuSeconds(pid_t pid, const std::string& name) {
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string threadName;
+        std::getline(comm, threadName);
+        if (threadName == name) return CpuSeconds((task.path() / "stat").string());
+    }
+    return 0;
 }
 
 // The service in a child process of its own, so its CPU time is measured apart from the
@@ -171,7 +189,7 @@ const char* kNames[kOperations] = {"device login", "upload", "game-data read", "
 struct Result {
     std::string storage;
     int connections = 0;
-    double seconds = 0, serviceCpu = 0;
+    double seconds = 0, serviceCpu = 0, writerCpu = 0;
     std::array<std::vector<double>, kOperations> latencies;
     long errors = 0;
     long Total() const {
@@ -269,12 +287,14 @@ Result RunMix(const std::string& storage, const std::string& url, const std::str
     }
     ready.arrive_and_wait();
     const double cpuBefore = ProcessCpuSeconds(service.pid);
+    const double writerBefore = ThreadCpuSeconds(service.pid, "tg-db-writer");
     const auto started = Clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
     running = false;
     for (auto& thread : threads) thread.join();
     result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     result.serviceCpu = ProcessCpuSeconds(service.pid) - cpuBefore;
+    result.writerCpu = ThreadCpuSeconds(service.pid, "tg-db-writer") - writerBefore;
     for (const Result& mine : perClient) {
         for (int op = 0; op < kOperations; ++op) {
             result.latencies[op].insert(result.latencies[op].end(), mine.latencies[op].begin(),
@@ -381,8 +401,8 @@ int main(int argc, char** argv) {
         for (int cpu : serviceCpus) std::printf(" %d", cpu);
         std::printf(" only\n");
     }
-    std::printf("%-20s %5s %10s %9s %11s %8s %8s %8s %7s\n", "storage", "conns", "requests/s",
-                "svc cores", "req/s/core", "p50 ms", "p99 ms", "upl p99", "errors");
+    std::printf("%-20s %5s %10s %9s %11s %8s %8s %8s %7s %10s\n", "storage", "conns", "requests/s",
+                "svc cores", "req/s/core", "p50 ms", "p99 ms", "upl p99", "errors", "writer us");
     bool goalMet = true;
     for (Result& r : results) {
         std::vector<double> all;
@@ -394,9 +414,17 @@ int main(int argc, char** argv) {
         const double rate = static_cast<double>(r.Total()) / std::max(r.seconds, 1e-9);
         const double cores = r.serviceCpu / std::max(r.seconds, 1e-9);
         const double perCore = r.serviceCpu > 0 ? static_cast<double>(r.Total()) / r.serviceCpu : 0;
-        std::printf("%-20s %5d %10.0f %9.2f %11.0f %8.2f %8.2f %8.2f %7ld\n", r.storage.c_str(),
+        // Logins and uploads are the writes.
+        const auto writes =
+            static_cast<double>(r.latencies[kLogin].size() + r.latencies[kUpload].size());
+        std::printf("%-20s %5d %10.0f %9.2f %11.0f %8.2f %8.2f %8.2f %7ld", r.storage.c_str(),
                     r.connections, rate, cores, perCore, Percentile(all, 50), Percentile(all, 99),
                     Percentile(r.latencies[kUpload], 99), r.errors);
+        if (r.writerCpu > 0 && writes > 0) {
+            std::printf(" %10.1f\n", r.writerCpu * 1e6 / writes);
+        } else {
+            std::printf(" %10s\n", "-");
+        }
         if (r.storage.rfind("SQLite", 0) == 0) {
             goalMet = goalMet && perCore >= kGoalPerCore && Percentile(all, 99) < kGoalP99Ms &&
                       r.errors == 0;
@@ -417,7 +445,7 @@ int main(int argc, char** argv) {
                 kGoalPerCore, kGoalP99Ms, goalMet ? "met" : "NOT met");
     std::printf(
         "(service CPU is the service process's own; PostgreSQL's server processes are "
-        "not counted in it)\n");
+        "not counted in it; writer us: the SQLite writer thread's CPU per login or upload)\n");
     bool failed = false;
     for (const Result& r : results) failed = failed || r.errors != 0;
     return failed ? 1 : 0;

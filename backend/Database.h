@@ -123,8 +123,10 @@ struct DatabaseOptions {
     bool sqliteFullSync = true;    // fsync every commit, so power loss keeps acknowledged writes
     std::string postgresSchema{};  // create and use this schema; empty means the default one
     // SQLite: once the WAL holds more frames (pages) than this, the checkpointer makes it start
-    // again from the top (about 128 MiB: each start costs the writer a few milliseconds).
-    int sqliteWalRestartFrames = 32768;
+    // again from the top (about 512 MiB, reached only under writes that never pause: each start
+    // holds the writer up for 4-9 ms, so under a sustained 15,000 writes a second it starts
+    // again every 1.6 s instead of every 0.4 s at 128 MiB).
+    int sqliteWalRestartFrames = 131072;
     // SQLite with full sync, for tests: called with the WAL's descriptor in place of fdatasync
     // (0 for success, else -1 with errno set), so that a test can hold the disk back or fail it.
     std::function<int(int)> sqliteWalSync{};

@@ -16,6 +16,7 @@
 #include <thread>
 #include <utility>
 
+#include "backend/SqliteWalVfs.h"
 #include "backend/ThreadName.h"
 
 namespace backend {
@@ -27,9 +28,8 @@ constexpr int kMaxAttempts = 5;
 // Writes in one commit at most; a bigger group would keep its first callers waiting longer.
 constexpr std::size_t kMaxGroup = 256;
 constexpr auto kCheckpointInterval = std::chrono::milliseconds(50);
-// The WAL file is cut back to this when it starts again, so it stays longer than the restart
-// bound (DatabaseOptions::sqliteWalRestartFrames) and commits overwrite it in place.
-constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit = 268435456";
+// A WAL frame: a page (SQLite's default size, which the schema keeps) and its header.
+constexpr std::int64_t kWalFrameBytes = 4096 + 24;
 
 // Waits for a lock in steps of a fifth of a millisecond: the holder is a commit or a reader,
 // which lets go within milliseconds, and SQLite's own steps (up to 100 ms) would keep a caller
@@ -204,7 +204,8 @@ SqliteDatabase::SqliteDatabase(std::string file, const DatabaseOptions& options)
       walSync_(options.sqliteWalSync ? options.sqliteWalSync : std::function<int(int)>([](int fd) {
           return ::fdatasync(fd);
       })) {
-    writer_ = Open();
+    // Only the writer appends to the WAL.
+    writer_ = Open(FileLayer::kCombinedWalWrites);
     // The writer is the only connection whose cache outlives a commit (a reader's is dropped
     // whenever someone else has written), so it gets room for the pages uploads touch instead
     // of reading them back from the file in every transaction.
@@ -577,14 +578,15 @@ void SqliteDatabase::CheckpointLoop() {
     if (databaseFile >= 0) ::close(databaseFile);
 }
 
-std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::Open() const {
+std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::Open(FileLayer layer) const {
     StartSqliteWithoutMemoryCounts();
     auto connection = std::make_unique<Connection>();
     // Each connection is used by one thread at a time (the pool and the writer mutex see to
     // that), so SQLite's own per-connection mutex is not needed.
+    const char* vfs = layer == FileLayer::kCombinedWalWrites ? WalWriteCombiningVfs() : nullptr;
     const int rc =
         sqlite3_open_v2(file_.c_str(), &connection->db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs);
     if (rc != SQLITE_OK) Fail(connection->db, rc, "open " + file_);
     static int busyWaitMs = kBusyTimeoutMs;
     sqlite3_busy_handler(connection->db, ShortBusyWait, &busyWaitMs);
@@ -592,7 +594,13 @@ std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::Open() const {
     connection->Exec(fullSync_ ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
     connection->Exec("PRAGMA foreign_keys = ON");
     connection->Exec("PRAGMA wal_autocheckpoint = 0");  // the checkpoint thread does it
-    connection->Exec(kJournalSizeLimit);
+    // When the WAL starts again its file is cut back to this: twice the restart bound, so that
+    // a WAL that starts again at the bound keeps its file and commits overwrite it in place
+    // (growing it again block by block held the writer up for 60-70 ms).
+    const std::string sizeLimit =
+        "PRAGMA journal_size_limit = " +
+        std::to_string(2 * std::int64_t{walRestartFrames_} * kWalFrameBytes);
+    connection->Exec(sizeLimit.c_str());
     return connection;
 }
 

@@ -39,7 +39,8 @@ public:
     struct WriteJob;
 
 private:
-    std::unique_ptr<Connection> Open() const;
+    enum class FileLayer { kDefault, kCombinedWalWrites };  // see SqliteWalVfs.h
+    std::unique_ptr<Connection> Open(FileLayer layer = FileLayer::kDefault) const;
     void CreateOrMigrateSchema();
     void Queue(std::unique_ptr<WriteJob> job);
     void WriterLoop();

@@ -13,7 +13,8 @@ struct StatementDef {
     Sql id;
     const char* name;
     // "$N" parameters; "{for_update}" locks the row where the engine can; "{each (...)}" is a
-    // row written once per row, whose "$@K" is the row's K-th parameter.
+    // row written once per row, whose "$@K" is the row's K-th parameter; "{postgres TEXT}" is
+    // TEXT on PostgreSQL and nothing on SQLite.
     const char* text;
 };
 
@@ -70,7 +71,7 @@ constexpr std::array<StatementDef, static_cast<std::size_t>(Sql::kCount)> kState
      "INSERT INTO statistics (player_id, name, value, version, updated_at) "
      "VALUES {each ($1, $@1, $@2, 1, $2)} ON CONFLICT (player_id, name) DO UPDATE SET "
      "value = excluded.value, version = statistics.version + 1, "
-     "updated_at = excluded.updated_at"},
+     "updated_at = excluded.updated_at{postgres  RETURNING name, value, version}"},
     {Sql::kInsertStatisticHistory, "insert_statistic_history",
      "INSERT INTO statistic_history (player_id, name, version, value, recorded_at) "
      "VALUES {each ($1, $@1, $@2, $@3, $2)}"},
@@ -175,6 +176,22 @@ std::string ExpandRows(const std::string& text, int rows) {
     return text.substr(0, open) + values + text.substr(close + 1);
 }
 
+// Keeps what "{postgres ...}" holds for PostgreSQL, drops it for SQLite.
+std::string ForDialect(std::string text, Dialect dialect) {
+    const std::string marker = "{postgres ";
+    for (std::size_t open = text.find(marker); open != std::string::npos;
+         open = text.find(marker, open)) {
+        const std::size_t close = text.find('}', open);
+        const std::string kept =
+            dialect == Dialect::kPostgres
+                ? text.substr(open + marker.size(), close - open - marker.size())
+                : std::string();
+        text.replace(open, close + 1 - open, kept);
+        open += kept.size();
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string StatementName(Sql statement, int rows) {
@@ -192,7 +209,7 @@ int StatementParams(Sql statement, int rows) {
 
 std::string StatementText(Sql statement, Dialect dialect, int rows) {
     if (rows < 1) throw std::logic_error("a statement writes at least one row");
-    std::string text = ExpandRows(Definition(statement).text, rows);
+    std::string text = ForDialect(ExpandRows(Definition(statement).text, rows), dialect);
     if (dialect == Dialect::kPostgres) return ReplaceAll(text, "{for_update}", " FOR UPDATE");
     // SQLite has one writer at a time, so a row lock has nothing to add; it numbers its
     // parameters ?N where PostgreSQL writes $N.

@@ -294,10 +294,14 @@ void Store::SaveUserDataAndStatisticsAsync(
                 upsert.emplace_back(name);
                 upsert.emplace_back(number);
             }
-            tx.RunRows(Sql::kUpsertStatistics, upsert, rows);
-            // Read back rather than returned by the upsert: SQLite runs RETURNING as a trigger
-            // per row and costs about five times the upsert itself.
-            for (const SqlRow& row : tx.Run(Sql::kReadStatistics, {playerId})) {
+            SqlRows written = tx.RunRows(Sql::kUpsertStatistics, upsert, rows);
+            // PostgreSQL returns the rows from the upsert. SQLite runs RETURNING as a trigger
+            // per row, about five times the upsert itself, so there they are read back (the
+            // player's every statistic, in the same columns).
+            if (written.size() < statistics.size()) {
+                written = tx.Run(Sql::kReadStatistics, {playerId});
+            }
+            for (const SqlRow& row : written) {
                 const std::string name = row.Text(0);
                 const bool uploaded = std::any_of(statistics.begin(), statistics.end(),
                                                   [&](const auto& s) { return s.first == name; });

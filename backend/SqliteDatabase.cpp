@@ -553,6 +553,7 @@ void SqliteDatabase::CheckpointLoop() {
         int walFrames = 0, copied = 0;
         sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames,
                                   &copied);
+        walFrames_ = walFrames;
         // Passive checkpoints never catch up with a writer that commits without pause, so the
         // WAL would grow without end (and every commit that makes the file longer costs its
         // fsync a journal commit for the new size). Past the bound the writer finishes the
@@ -630,6 +631,7 @@ std::vector<std::pair<std::string, double>> SqliteDatabase::Saturation() const {
     return {{"tollgrove_db_writes_queued", static_cast<double>(queue_.size())},
             {"tollgrove_db_writes_last_commit", static_cast<double>(lastGroup_)},
             {"tollgrove_db_reads_waiting_for_disk", static_cast<double>(readsWaiting)},
+            {"tollgrove_db_wal_bytes", static_cast<double>(walFrames_.load() * kWalFrameBytes)},
             {"tollgrove_db_readers_leased", static_cast<double>(readers_.Leased())},
             {"tollgrove_db_readers_limit", static_cast<double>(readers_.Capacity())}};
 }

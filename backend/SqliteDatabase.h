@@ -111,6 +111,7 @@ private:
     // Only once the WAL is long does the writer copy the last few frames itself (see
     // CheckpointLoop), so that it can start the WAL again.
     std::atomic<bool> finishCheckpoint_{false};  // the checkpointer asks the writer to finish
+    std::atomic<std::int64_t> walFrames_{0};     // in the WAL at the checkpointer's last look
     int finishTries_ = 0;                        // the writer's own
     void FinishCheckpoint();
     std::mutex checkpointMutex_;

@@ -177,6 +177,16 @@ TEST_P(OperationsTest, TheWalStaysBoundedWhileWritesAndReadsNeverPause) {
     for (std::thread& reader : readers) reader.join();
     const auto walBytes = std::filesystem::file_size(Url().substr(7) + "-wal");
     EXPECT_LT(walBytes, 4u << 20) << "the WAL kept growing: " << walBytes << " bytes";
+    // The metrics show the WAL in use: something once written, and never more than its file
+    // (the checkpointer, which reports it, looks every 50 ms; after the writes it has looked
+    // again at the WAL as it stays).
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    double walInUse = -1;
+    for (const auto& [name, value] : store.Saturation()) {
+        if (name == "tollgrove_db_wal_bytes") walInUse = value;
+    }
+    EXPECT_GT(walInUse, 0);
+    EXPECT_LE(walInUse, static_cast<double>(std::filesystem::file_size(Url().substr(7) + "-wal")));
     EXPECT_EQ(store.ReadUserData(playerId).at(0).value, testing::GameData(999, 999));
 }
 

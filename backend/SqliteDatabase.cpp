@@ -29,7 +29,7 @@ constexpr int kMaxAttempts = 5;
 constexpr std::size_t kMaxGroup = 256;
 constexpr auto kCheckpointInterval = std::chrono::milliseconds(50);
 // A WAL frame: a page (SQLite's default size, which the schema keeps) and its header.
-constexpr std::int64_t kWalFrameBytes = 4096 + 24;
+constexpr std::int64_t kWalFrameBytes = 4096 + kWalFrameHeaderBytes;
 
 // Waits for a lock in steps of a fifth of a millisecond: the holder is a commit or a reader,
 // which lets go within milliseconds, and SQLite's own steps (up to 100 ms) would keep a caller

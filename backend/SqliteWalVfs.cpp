@@ -15,8 +15,6 @@ namespace backend {
 namespace {
 
 constexpr const char* kName = "tollgrove-wal-combining";
-constexpr int kFrameHeaderBytes = 24;
-constexpr sqlite3_int64 kWalHeaderBytes = 32;
 // A transaction that writes more than this goes out before its commit.
 constexpr std::size_t kMostHeldBack = std::size_t{8} << 20;
 // The default layer writes at most 128 KiB at once (it expects no write above a page's largest
@@ -79,7 +77,7 @@ int Read(sqlite3_file* file, void* into, int amount, sqlite3_int64 offset) {
 // hold the database's size in pages after a commit on the commit's last frame, zero on the
 // others.
 bool IsCommitFrameHeader(const void* data, int amount, sqlite3_int64 offset) {
-    if (amount != kFrameHeaderBytes || offset < kWalHeaderBytes) return false;
+    if (amount != kWalFrameHeaderBytes || offset < kWalHeaderBytes) return false;
     const auto* bytes = static_cast<const unsigned char*>(data);
     return (bytes[4] | bytes[5] | bytes[6] | bytes[7]) != 0;
 }
@@ -273,8 +271,7 @@ const char* WalWriteCombiningVfs() {
     static std::once_flag once;
     static bool registered = false;
     std::call_once(once, [] {
-        if (sqlite3_initialize() != SQLITE_OK) return;
-        below = sqlite3_vfs_find(nullptr);
+        below = sqlite3_vfs_find(nullptr);  // starts SQLite, if nothing has yet
         if (below == nullptr) return;
         layer.iVersion = below->iVersion >= 2 ? 2 : 1;
         layer.szOsFile = static_cast<int>(RealFileOffset()) + below->szOsFile;

@@ -4,6 +4,10 @@
 
 namespace backend {
 
+// The WAL's layout: a file header, then frames of a header and a page each.
+inline constexpr int kWalHeaderBytes = 32;
+inline constexpr int kWalFrameHeaderBytes = 24;
+
 // The name of a file layer over SQLite's default one (registered on the first call, not made
 // the default) that differs in one way: what a connection appends to a WAL file stays in memory
 // until the commit's last page, and then goes to the file in one write, before the commit can

@@ -96,7 +96,8 @@ TEST_F(WalVfsTest, EveryCommitIsInTheFileWhenItReturns) {
         // All the frames SQLite counts are in the file, and another connection (which reads
         // the file, not the layer) sees the commit whole.
         EXPECT_EQ(std::filesystem::file_size(file_ + "-wal"),
-                  32u + static_cast<std::uintmax_t>(framesInWal) * (4096 + 24))
+                  static_cast<std::uintmax_t>(kWalHeaderBytes) +
+                      static_cast<std::uintmax_t>(framesInWal) * (4096 + kWalFrameHeaderBytes))
             << c.rows << " rows";
         EXPECT_EQ(Text(reader_, "SELECT count(*) FROM rows"), std::to_string(first));
         EXPECT_EQ(Text(reader_, "SELECT body FROM rows WHERE id = " + std::to_string(first - 1))
